@@ -1,0 +1,24 @@
+#pragma once
+// The device services the system runs on. A host (the desktop program) or a test fixture
+// installs the implementations once at start; everything else reads them from here.
+#include <filesystem>
+
+namespace engine {
+
+class PreferenceStore;
+class Screen;
+class NotificationService;
+class PushService;
+
+struct PlatformServices {
+    std::filesystem::path persistentDataPath;  // the application's data directory
+    PreferenceStore* preferences = nullptr;
+    Screen* screen = nullptr;
+    NotificationService* notifications = nullptr;
+    PushService* push = nullptr;
+};
+
+// The installed services (empty members until a host or fixture fills them).
+PlatformServices& Platform();
+
+}  // namespace engine

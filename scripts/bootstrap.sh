@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, tests and runs with. Safe to run again:
+# it asks apt only for what is missing.
+set -euo pipefail
+
+packages=(
+  # build, tests, benchmarks
+  cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # engine libraries
+  libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool
+  libspdlog-dev libfmt-dev libcpp-httplib-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum libmpv-dev
+  # sample content and test media
+  ffmpeg espeak-ng
+  # independent save-file peer for the interoperability tests and benchmarks
+  mono-mcs mono-runtime
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "bootstrap: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -o DPkg::Lock::Timeout=600 -qq
+$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
