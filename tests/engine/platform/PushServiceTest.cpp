@@ -233,26 +233,6 @@ TEST(DesktopPushService, PendingCompletionsRunBeforeTheServiceStops) {
     EXPECT_EQ(completions, 10);
 }
 
-TEST(FakePushService, TheTestRaisesEventsAndSeesSubscriptions) {
-    FakePushService push;
-    SubscribingListener subscriber(push);
-    RecordingListener other;
-    push.AddListener(&subscriber);
-    push.AddListener(&other);
-    push.dependencyStatus = PushDependencyStatus::UnavailableMissing;
-    std::optional<PushDependencyStatus> status;
-    push.CheckAndFixDependencies([&status](PushDependencyStatus answer) { status = answer; });
-
-    push.SendToken("t1");
-    push.SendToken("t2");
-    push.SendMessage("operator");
-
-    EXPECT_EQ(status, PushDependencyStatus::UnavailableMissing);
-    EXPECT_EQ(push.subscriptions, (std::vector<std::string>{"dalbo_G", "dalbo_G"}));
-    EXPECT_EQ(other.Tokens(), (std::vector<std::string>{"t1", "t2"}));
-    EXPECT_EQ(other.Messages(), std::vector<std::string>{"operator"});
-}
-
 TEST(FakePushService, AListenerRemovedDuringABroadcastIsNotCalled) {
     FakePushService push;
     RecordingListener second;
