@@ -82,6 +82,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;      // OnDestroy ran
+    bool beingDestroyed_ = false;
+    bool awaitingConstruction_ = false;  // added inside an open ConstructionScope
 };
 
 }  // namespace engine

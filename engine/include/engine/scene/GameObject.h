@@ -160,11 +160,14 @@ private:
     friend class Component;
 
     GameObject(std::string name, Scene& scene, TransformKind kind);
+    // The list this object sits in: its parent's children or its scene's roots.
+    std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     static bool IsGone(const Component& component);
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool beingDestroyed_ = false;
     Scene* scene_;
     GameObject* parent_ = nullptr;
     Transform* transform_ = nullptr;  // components_[0]
@@ -177,13 +180,18 @@ namespace detail {
 void VisitActiveObjects(const std::function<bool(const GameObject&)>& visit);
 }  // namespace detail
 
-// The first component of type T on an active object in the loaded scenes, or nullptr.
+// The first component of type T on an active object in the loaded scenes, or nullptr. Objects
+// and components waiting for their deferred destruction are not found.
 template <class T>
 T* FindObjectOfType() {
     T* found = nullptr;
     detail::VisitActiveObjects([&](const GameObject& object) {
-        found = object.GetComponent<T>();
-        return found == nullptr;
+        for (T* component : object.GetComponents<T>())
+            if (!component->IsDestroyPending()) {
+                found = component;
+                return false;
+            }
+        return true;
     });
     return found;
 }
@@ -191,7 +199,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> found;
     detail::VisitActiveObjects([&](const GameObject& object) {
-        for (T* component : object.GetComponents<T>()) found.push_back(component);
+        for (T* component : object.GetComponents<T>())
+            if (!component->IsDestroyPending()) found.push_back(component);
         return true;
     });
     return found;

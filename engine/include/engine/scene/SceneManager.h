@@ -66,7 +66,8 @@ public:
     std::vector<Scene*> LoadedScenes() const;
     Scene& KeepAcrossLoadsScene() const { return *keepAcrossLoads_; }
 
-    // Moves the root of `object` (and so the whole tree) to the keep-across-loads scene.
+    // Moves the root object `object` (and so its tree) to the keep-across-loads scene. An object
+    // with a parent is refused (logged).
     void DontDestroyOnLoad(GameObject& object);
 
     // Carries out the requests made during the frame (the engine calls it).
@@ -81,7 +82,6 @@ private:
         LoadSceneMode mode;
         std::shared_ptr<SceneOperation> operation;
     };
-    void Carry(Request& request);
     void Load(Request& request);
     void Unload(Request& request);
     void DestroyScene(Scene& scene);
@@ -91,6 +91,7 @@ private:
     std::unique_ptr<Scene> keepAcrossLoads_;
     Scene* active_ = nullptr;
     std::vector<Request> pending_;
+    bool applying_ = false;
 };
 
 // Marks `object`'s tree to survive scene loads (SceneManager::DontDestroyOnLoad of the engine).
