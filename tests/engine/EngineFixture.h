@@ -10,6 +10,9 @@
 
 namespace engine::test {
 
+// Calls recorded by test components, in order.
+using CallLog = std::vector<std::string>;
+
 class EngineTest : public ::testing::Test {
 protected:
     void Step(double seconds = 0.1) {
@@ -20,11 +23,11 @@ protected:
         for (int i = 0; i < frames; ++i) Step(seconds);
     }
 
+    // Declared before the engine so that hooks running while the engine shuts down can still
+    // write to it.
+    CallLog log;
     FakeClock clock;
     Engine engine{clock};
 };
-
-// Calls recorded by test components, in order.
-using CallLog = std::vector<std::string>;
 
 }  // namespace engine::test

@@ -41,10 +41,7 @@ struct DestroyProbe : Component {
     void OnDestroy() override { log->push_back("destroy"); }
 };
 
-class FrameLoop : public EngineTest {
-protected:
-    CallLog log;
-};
+using FrameLoop = EngineTest;
 
 TEST_F(FrameLoop, StepsRunInTheirFixedOrder) {
     for (FramePhase phase : {FramePhase::Input, FramePhase::Network, FramePhase::Animation, FramePhase::Render}) {

@@ -11,10 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Lifecycle : public EngineTest {
-protected:
-    CallLog log;
-};
+using Lifecycle = EngineTest;
 
 TEST_F(Lifecycle, HooksRunInOrderThroughAComponentsLife) {
     GameObject& object = GameObject::Create("Object");

@@ -14,10 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Destruction : public EngineTest {
-protected:
-    CallLog log;
-};
+using Destruction = EngineTest;
 
 TEST_F(Destruction, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     GameObject& parent = GameObject::Create("Parent");

@@ -33,7 +33,6 @@ protected:
         });
     }
     SceneManager& scenes() { return engine.Scenes(); }
-    CallLog log;
 };
 
 TEST_F(SceneLoading, ASingleLoadReplacesTheScenesButNotTheKeptObjects) {
