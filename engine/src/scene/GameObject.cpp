@@ -236,6 +236,7 @@ bool GameObject::SendMessage(std::string_view operation, std::optional<std::stri
     for (Component* component : GetAllComponents()) receivers.emplace_back(component);
     std::string objectName = name_;  // the object may not survive its messages
     bool received = false;
+    bool delivered = false;
     for (Handle<Component>& receiver : receivers) {
         if (!receiver) continue;
         const TypeInfo* type = TypeRegistry::Global().FindFor(*receiver);
@@ -244,13 +245,14 @@ bool GameObject::SendMessage(std::string_view operation, std::optional<std::stri
         std::string where = type->Name() + "." + std::string(operation) + " on \"" + objectName + "\"";
         std::string error;
         try {
-            if (!type->Call(*receiver, operation, argument, error)) log::Error("SendMessage {0} failed: {1}", where, error);
+            if (type->Call(*receiver, operation, argument, error)) delivered = true;
+            else log::Error("SendMessage {0} failed: {1}", where, error);
         } catch (const std::exception& e) {
             log::Error("SendMessage {0} threw: {1}", where, e.what());
         }
     }
     if (!received) log::Error("SendMessage {0} has no receiver on \"{1}\"", operation, objectName);
-    return received;
+    return delivered;
 }
 
 bool GameObject::VisitSelfAndDescendants(Inactive inactive,

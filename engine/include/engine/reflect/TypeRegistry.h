@@ -234,7 +234,7 @@ public:
 private:
     template <class T>
     friend class TypeBuilder;
-    template <class T>
+    template <class T, class Base>
     friend class ComponentRegistration;
     const FieldInfo* FindField(std::string_view name, const TypeInfo*& owner) const;
     std::vector<const TypeInfo*> Bases() const;
@@ -304,14 +304,6 @@ public:
         return *this;
     }
 
-    // Also offers the operations and fields registered for the component type B, a base of T.
-    template <class B>
-        requires std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>
-    TypeBuilder& Base() {
-        info_.bases_.push_back(typeid(B));
-        return *this;
-    }
-
 private:
     TypeInfo& info_;
 };
@@ -333,17 +325,22 @@ private:
     std::map<std::type_index, TypeInfo*> byType_;
 };
 
-template <class T>
+// Registers the component type T. With `Base`, a registered component type that T derives
+// from, T also offers Base's operations and fields.
+template <class T, class Base = void>
 class ComponentRegistration {
 public:
     static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                   "a registered component type is a default-constructible Component");
+    static_assert(std::is_void_v<Base> || (std::is_base_of_v<Base, T> && std::is_base_of_v<Component, Base>),
+                  "Base is a component type that T derives from");
 
     explicit ComponentRegistration(std::string name, const std::function<void(TypeBuilder<T>&)>& describe = {}) {
         TypeInfo* info = TypeRegistry::Global().Register(std::move(name), typeid(T));
         if (!info) return;
         info->factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->fromComponent_ = [](Component& component) -> void* { return static_cast<T*>(&component); };
+        if constexpr (!std::is_void_v<Base>) info->bases_.push_back(typeid(Base));
         TypeBuilder<T> builder(*info);
         if (describe) describe(builder);
     }

@@ -147,7 +147,9 @@ public:
     }
 
     // Calls `operation` (a named operation, see TypeRegistry) on every component of this object
-    // whose type has it. Answers whether any had it; none having it is logged as an error.
+    // whose type has it. Answers whether a call took place (an argument that does not parse, or
+    // a throwing operation, counts as not); no receiver, an inactive object and failed calls are
+    // logged as errors.
     bool SendMessage(std::string_view operation, std::optional<std::string> argument = {});
 
     // Walks this object and its descendants depth-first while `visit` answers true.
