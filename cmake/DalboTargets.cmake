@@ -5,11 +5,22 @@ function(dalbo_library name dir)
   add_library(${name} STATIC ${sources})
 endfunction()
 
-# A test executable made of every .cpp below a tests folder, registered test by test.
+# A test executable made of every .cpp below a tests folder, registered test by test; the
+# layer libraries after `dir` are linked whole (see dalbo_link_layers below).
 function(dalbo_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  dalbo_link_layers(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;DALBO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Links layer libraries whole into an executable: component types register themselves from
+# static objects in their own .cpp files, which a plain static-library link would leave out.
+function(dalbo_link_layers target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  foreach(lib ${ARGN})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
 endfunction()

@@ -76,9 +76,11 @@ public:
     GameObject* FindChild(std::string_view path) const;
     // The first descendant named `name`, depth-first (each object before its children).
     GameObject* FindDescendant(std::string_view name) const;
-    // An active object in the loaded scenes (the keep-across-loads scene included): with a "/"
-    // a path from a root object ("/Canvas/Panel" anchors the root), else the first active
-    // object with that name, depth-first through the roots in scene order.
+    // An active object in the loaded scenes (the keep-across-loads scene last), depth-first
+    // through the roots in scene order: the first named `nameOrPath`, or with a "/" the first
+    // whose name and ancestors' names end with that path ("Panel/Button"); a leading "/" makes
+    // the path start at a root ("/Canvas/Panel"). Objects waiting for their deferred destruction
+    // are not found.
     static GameObject* Find(std::string_view nameOrPath);
 
     // Components.
