@@ -120,5 +120,18 @@ TEST_F(FrameLoop, PumpsCanBeRemovedMidStepAndFailuresAreContained) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Input, Network, Animation or Render"));
 }
 
+TEST_F(FrameLoop, AFrameCannotStartInsideAFrame) {
+    LogCapture capture;
+    int frames = 0;
+    engine.AddPump(FramePhase::Render, [&] {
+        ++frames;
+        engine.Frame();
+    });
+    Step();
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Time::FrameCount(), 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "called from inside a frame"));
+}
+
 }  // namespace
 }  // namespace engine::test

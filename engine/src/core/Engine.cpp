@@ -129,6 +129,10 @@ void RunDestroys(Engine::State& state) {
 
 void Engine::Frame() {
     State& s = *state_;
+    if (s.phase != FramePhase::Idle) {
+        log::Error("Engine::Frame was called from inside a frame; the host alone runs frames, one after another");
+        return;
+    }
 
     s.phase = FramePhase::Input;
     double now = s.clock.Now();
