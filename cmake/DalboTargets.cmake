@@ -12,8 +12,13 @@ function(dalbo_test_suite name dir)
   add_executable(${name} ${sources})
   dalbo_link_layers(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;DALBO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The test environment is set by a script that CTest runs after the discovered tests are
+  # included: gtest_discover_tests' PROPERTIES would split the list and set only its first entry.
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT "
+    "[==[SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;DALBO_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # Links layer libraries whole into an executable: component types register themselves from

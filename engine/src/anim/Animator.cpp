@@ -7,7 +7,6 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace engine {
 namespace {
@@ -170,14 +169,9 @@ void Animator::FireEvents(float from, float to) {
     Handle<Animator> self(this);
     std::uint64_t generation = generation_;
     for (const AnimationEvent* event : crossed) {
-        std::string objectName = Name();
-        try {
-            GetGameObject().SendMessage(event->operation, event->argument);
-        } catch (const std::exception& error) {
-            log::Error("Animator on \"{0}\": the event \"{1}\" threw: {2}", objectName, event->operation,
-                       error.what());
-        }
-        if (!self || GoingAway(*this) || generation_ != generation) return;
+        // SendMessage logs a handler that fails or throws and goes on.
+        GetGameObject().SendMessage(event->operation, event->argument);
+        if (!self || !IsActiveAndEnabled() || GoingAway(*this) || generation_ != generation) return;
     }
 }
 

@@ -87,8 +87,7 @@ GameObject* BuildInstance(const Template& source, GameObject* parent, ParentMode
                 std::string failure;
                 if (entry.type->SetField(*components[i][c], field.name, Resolve(field.value, objects), failure))
                     continue;
-                error = "object \"" + nodes[i].path + "\": component \"" + entry.type->Name() + "\": field \"" +
-                        field.name + "\": " + failure;
+                error = "object \"" + nodes[i].path + "\": " + failure;  // names the type and the field
                 DestroyImmediate(&root);
                 return nullptr;
             }

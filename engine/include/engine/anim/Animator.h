@@ -8,8 +8,8 @@
 // enabled and active. Each step applies the pose at the new time, then fires the events whose
 // times were crossed, in the order crossed: moving forwards from t0 to t1 the events in
 // (t0, t1], backwards those in [t1, t0) — so the time Play starts from is never "crossed".
-// An event handler may destroy the object or call Play: the remaining events of that step
-// are skipped. Registered as "Animator". Main thread only.
+// When an event handler destroys the object, disables the animator or calls Play, the
+// remaining events of that step are skipped. Registered as "Animator". Main thread only.
 #include "engine/anim/AnimatorDefinition.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
