@@ -18,7 +18,6 @@ const ComponentRegistration<CanvasGroup> kCanvasGroup("CanvasGroup", [](TypeBuil
 
 }  // namespace
 
-// Out of line on purpose: whoever sets an alpha links this file, and with it the registration.
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
 
 }  // namespace engine
