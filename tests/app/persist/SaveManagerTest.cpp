@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -209,6 +211,15 @@ TEST_F(SaveManagerTest, SwitchingOffAndOnWritesThenCancelsOrSchedules) {
     ASSERT_EQ(notifications.scheduled.back().actions.size(), 1u);
     EXPECT_EQ(notifications.scheduled.back().actions[0].identifier, "call-1");
     EXPECT_EQ(notifications.scheduled.back().actions[0].handlerMethod, "RequestCall");
+}
+
+TEST_F(SaveManagerTest, DamagedReservationFileStartsEmptyAndIsKeptAside) {
+    std::filesystem::create_directories(dataDirectory.Path() / "save");
+    std::ofstream(dataDirectory.Path() / "save/notification") << "not a save file";
+    EXPECT_TRUE(Manager().GetAllNotification().empty());
+    SaveNew("call-1");
+    EXPECT_EQ(Reloaded().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dataDirectory.Path() / "save/notification.corrupt"));
 }
 
 TEST_F(SaveManagerTest, ReservationsAreListedOldestFirst) {
