@@ -1,0 +1,591 @@
+#include "engine/nrbf/Encoder.h"
+
+#include "HashtableLayout.h"
+#include "TypeMatch.h"
+#include "Wire.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace engine::nrbf {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the format is little-endian");
+
+using wire::BinaryType;
+using wire::Record;
+
+[[noreturn]] void Invalid(const std::string& what) { throw std::invalid_argument(what); }
+
+// A member's or an array's type as the stream declares it.
+struct TypeInfo {
+    BinaryType binaryType = BinaryType::String;
+    PrimitiveType primitive = PrimitiveType::Int32;
+    std::string name;
+    std::int32_t libraryId = 0;
+};
+
+// .NET's List<T> grows from 0 to 4 and then doubles, so n additions leave this capacity.
+std::int32_t ListCapacity(std::size_t count) {
+    if (count == 0) return 0;
+    std::int64_t capacity = 4;
+    while (capacity < static_cast<std::int64_t>(count)) capacity *= 2;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(capacity, INT32_MAX));
+}
+
+class Encoder {
+public:
+    std::string Run(const Value& root) {
+        out_.reserve(4096);
+        WriteU8(Record::SerializedStreamHeader);
+        WriteI32(1);   // root id
+        WriteI32(-1);  // header id
+        WriteI32(1);   // major version
+        WriteI32(0);   // minor version
+        if (const auto* text = std::get_if<std::string>(&root)) {
+            WriteString(*text);
+        } else if (IsReferenceType(root)) {
+            Enqueue(root);
+        } else {
+            Invalid("the root must be an object, a list, a hash table or a string, not " + DescribeValue(root));
+        }
+        while (!pending_.empty()) {
+            const Pending next = pending_.front();
+            pending_.pop_front();
+            WritePending(next);
+        }
+        WriteU8(Record::MessageEnd);
+        return std::move(out_);
+    }
+
+private:
+    enum class PendingKind : std::uint8_t { Object, List, ListItems, Hashtable, HashKeys, HashValues };
+
+    struct Pending {
+        PendingKind kind;
+        const void* node;
+        std::int32_t id;
+        std::size_t layout = 0;  // HashKeys, HashValues: index into layouts_
+    };
+
+    // --- bytes -------------------------------------------------------------------------
+
+    void WriteU8(std::uint8_t value) { out_.push_back(static_cast<char>(value)); }
+    void WriteU8(Record record) { WriteU8(static_cast<std::uint8_t>(record)); }
+    void WriteU8(BinaryType type) { WriteU8(static_cast<std::uint8_t>(type)); }
+    void WriteU8(PrimitiveType type) { WriteU8(static_cast<std::uint8_t>(type)); }
+    template <class T>
+    void WriteRaw(T value) {
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        out_.append(bytes, sizeof(T));
+    }
+    void WriteI32(std::int32_t value) { WriteRaw(value); }
+
+    void WriteLengthPrefixed(std::string_view text) {
+        if (text.size() > INT32_MAX) Invalid("a string is longer than 2 GiB");
+        auto length = static_cast<std::uint32_t>(text.size());
+        while (length >= 0x80) {
+            WriteU8(static_cast<std::uint8_t>(length | 0x80));
+            length >>= 7;
+        }
+        WriteU8(static_cast<std::uint8_t>(length));
+        out_.append(text);
+    }
+
+    void WritePrimitive(PrimitiveType type, const Value& value) {
+        switch (type) {
+            case PrimitiveType::Boolean: WriteU8(std::get<bool>(value) ? 1 : 0); return;
+            case PrimitiveType::Int32: WriteRaw(std::get<std::int32_t>(value)); return;
+            case PrimitiveType::Int64: WriteRaw(std::get<std::int64_t>(value)); return;
+            case PrimitiveType::Single: WriteRaw(std::get<float>(value)); return;
+            case PrimitiveType::Double: WriteRaw(std::get<double>(value)); return;
+            default: Invalid("unsupported primitive type");
+        }
+    }
+
+    // --- ids, libraries, metadata ------------------------------------------------------
+
+    std::int32_t NewId() {
+        if (nextId_ == INT32_MAX) Invalid("the graph has more objects than the format can number");
+        return nextId_++;
+    }
+
+    // Libraries are announced at top level, right before the first record that names them.
+    std::int32_t EnsureLibrary(const std::string& library) {
+        auto found = libraries_.find(library);
+        if (found != libraries_.end()) return found->second;
+        const std::int32_t id = NewId();
+        WriteU8(Record::BinaryLibrary);
+        WriteI32(id);
+        WriteLengthPrefixed(library);
+        libraries_.emplace(library, id);
+        return id;
+    }
+
+    std::int32_t LibraryId(const std::string& library) const {
+        auto found = libraries_.find(library);
+        if (found == libraries_.end()) Invalid("library " + library + " is used before any record announces it");
+        return found->second;
+    }
+
+    // The id of the first record of a class, under which later ones refer to its metadata.
+    std::int32_t* FindMetadata(const std::string& key) {
+        auto found = metadata_.find(key);
+        return found == metadata_.end() ? nullptr : &found->second;
+    }
+
+    static std::string ClassKey(const std::string& name, const std::string& library) {
+        return name + '\x1f' + library;
+    }
+
+    TypeInfo MemberTypeInfo(const Type& type) {
+        TypeInfo info;
+        switch (type.kind) {
+            case Type::Kind::Primitive:
+                if (wire::PrimitiveSize(type.primitive) == 0) Invalid("unsupported primitive type " + DescribeType(type));
+                info.binaryType = BinaryType::Primitive;
+                info.primitive = type.primitive;
+                break;
+            case Type::Kind::String: info.binaryType = BinaryType::String; break;
+            case Type::Kind::Enum:
+            case Type::Kind::Class:
+                info.name = type.name;
+                if (type.library.empty()) {
+                    info.binaryType = BinaryType::SystemClass;
+                } else {
+                    info.binaryType = BinaryType::Class;
+                    info.libraryId = LibraryId(type.library);
+                }
+                break;
+            case Type::Kind::List:
+                info.binaryType = BinaryType::SystemClass;
+                info.name = wire::ListClassName(CheckListElement(type.element));
+                break;
+            case Type::Kind::Hashtable:
+                info.binaryType = BinaryType::SystemClass;
+                info.name = wire::kHashtableName;
+                break;
+        }
+        return info;
+    }
+
+    void WriteTypeInfos(const std::vector<TypeInfo>& infos) {
+        for (const TypeInfo& info : infos) WriteU8(info.binaryType);
+        for (const TypeInfo& info : infos) WriteAdditionalInfo(info);
+    }
+
+    void WriteAdditionalInfo(const TypeInfo& info) {
+        switch (info.binaryType) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: WriteU8(info.primitive); break;
+            case BinaryType::SystemClass: WriteLengthPrefixed(info.name); break;
+            case BinaryType::Class:
+                WriteLengthPrefixed(info.name);
+                WriteI32(info.libraryId);
+                break;
+            default: break;
+        }
+    }
+
+    void EnsureLibrariesOf(const Type& type) {
+        if ((type.kind == Type::Kind::Enum || type.kind == Type::Kind::Class) && !type.library.empty()) {
+            EnsureLibrary(type.library);
+        }
+        if (type.kind == Type::Kind::List && type.element) EnsureLibrariesOf(*type.element);
+    }
+
+    // --- values ------------------------------------------------------------------------
+
+    static const Type& CheckListElement(const TypePtr& element) {
+        if (!element || wire::AssemblyQualifiedName(*element).empty()) {
+            Invalid("a list's elements must be a supported primitive, String, an enum or a class, not " +
+                    (element ? DescribeType(*element) : std::string("untyped")));
+        }
+        return *element;
+    }
+
+    [[noreturn]] static void Mismatch(const Type& type, const Value& value, const std::string& where) {
+        Invalid(fmt::format("{0} is declared {1} but holds {2}", where, DescribeType(type), DescribeValue(value)));
+    }
+
+    void WriteString(const std::string& text) {
+        WriteU8(Record::BinaryObjectString);
+        WriteI32(NewId());
+        WriteLengthPrefixed(text);
+    }
+
+    // Boxed enums are written inline, numbered with negative ids as .NET numbers boxed values.
+    void WriteBoxedEnum(const EnumValue& value) {
+        if (!value.type) Invalid("an enum value without its type");
+        const Type& type = *value.type;
+        const std::int32_t id = -NewId();
+        const std::string key = ClassKey(type.name, type.library);
+        if (const std::int32_t* metadata = FindMetadata(key)) {
+            WriteU8(Record::ClassWithId);
+            WriteI32(id);
+            WriteI32(*metadata);
+        } else {
+            WriteU8(type.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes);
+            WriteI32(id);
+            WriteLengthPrefixed(type.name);
+            WriteI32(1);
+            WriteLengthPrefixed(wire::kEnumValueMember);
+            WriteU8(BinaryType::Primitive);
+            WriteU8(PrimitiveType::Int32);
+            if (!type.library.empty()) WriteI32(LibraryId(type.library));
+            metadata_.emplace(key, id);
+        }
+        WriteI32(value.value);
+    }
+
+    static bool IsReferenceType(const Value& value) {
+        return std::holds_alternative<std::unique_ptr<Object>>(value) ||
+               std::holds_alternative<std::unique_ptr<List>>(value) ||
+               std::holds_alternative<std::unique_ptr<Hashtable>>(value);
+    }
+
+    // Numbers an object, list or hash table; its record follows later at top level.
+    std::int32_t Enqueue(const Value& value) {
+        const std::int32_t id = NewId();
+        if (const auto* object = std::get_if<std::unique_ptr<Object>>(&value)) {
+            pending_.push_back({PendingKind::Object, object->get(), id});
+        } else if (const auto* list = std::get_if<std::unique_ptr<List>>(&value)) {
+            pending_.push_back({PendingKind::List, list->get(), id});
+        } else {
+            pending_.push_back({PendingKind::Hashtable, std::get<std::unique_ptr<Hashtable>>(value).get(), id});
+        }
+        return id;
+    }
+
+    void WriteReference(std::int32_t id) {
+        WriteU8(Record::MemberReference);
+        WriteI32(id);
+    }
+
+    // A member value or an element of an object array, anything but a primitive member.
+    void WriteReferenceOrInline(const Value& value) {
+        if (IsNull(value)) {
+            WriteU8(Record::ObjectNull);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            WriteString(*text);
+        } else if (const auto* boxed = std::get_if<EnumValue>(&value)) {
+            WriteBoxedEnum(*boxed);
+        } else if (IsReferenceType(value)) {
+            WriteReference(Enqueue(value));
+        } else {
+            // A primitive where an object is expected: boxed as MemberPrimitiveTyped.
+            WriteU8(Record::MemberPrimitiveTyped);
+            const PrimitiveType type = std::holds_alternative<bool>(value)           ? PrimitiveType::Boolean
+                                       : std::holds_alternative<std::int32_t>(value) ? PrimitiveType::Int32
+                                       : std::holds_alternative<std::int64_t>(value) ? PrimitiveType::Int64
+                                       : std::holds_alternative<float>(value)        ? PrimitiveType::Single
+                                                                                     : PrimitiveType::Double;
+            WriteU8(type);
+            WritePrimitive(type, value);
+        }
+    }
+
+    void WriteNullRun(std::size_t count) {
+        if (count == 0) return;
+        if (count == 1) {
+            WriteU8(Record::ObjectNull);
+        } else if (count < 256) {
+            WriteU8(Record::ObjectNullMultiple256);
+            WriteU8(static_cast<std::uint8_t>(count));
+        } else {
+            WriteU8(Record::ObjectNullMultiple);
+            WriteI32(static_cast<std::int32_t>(count));
+        }
+    }
+
+    // Elements of an array of references, element(0) to element(count - 1): nulls in runs,
+    // then `spareNulls` more nulls.
+    template <class Element>
+    void WriteElements(std::size_t count, Element element, std::size_t spareNulls) {
+        std::size_t nulls = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Value& value = element(i);
+            if (IsNull(value)) {
+                ++nulls;
+                continue;
+            }
+            WriteNullRun(nulls);
+            nulls = 0;
+            WriteReferenceOrInline(value);
+        }
+        WriteNullRun(nulls + spareNulls);
+    }
+
+    // --- records -----------------------------------------------------------------------
+
+    void WritePending(const Pending& pending) {
+        switch (pending.kind) {
+            case PendingKind::Object: WriteObject(*static_cast<const Object*>(pending.node), pending.id); break;
+            case PendingKind::List: WriteList(*static_cast<const List*>(pending.node), pending.id); break;
+            case PendingKind::ListItems: WriteListItems(*static_cast<const List*>(pending.node), pending.id); break;
+            case PendingKind::Hashtable: WriteHashtable(*static_cast<const Hashtable*>(pending.node), pending.id); break;
+            case PendingKind::HashKeys: WriteHashKeys(*static_cast<const Hashtable*>(pending.node), pending); break;
+            case PendingKind::HashValues: WriteHashValues(*static_cast<const Hashtable*>(pending.node), pending); break;
+        }
+    }
+
+    // Whether `info` may share the metadata first written for `first` (same name and library).
+    static void CheckSameClass(const ClassInfo& first, const ClassInfo& info) {
+        bool same = first.members.size() == info.members.size();
+        for (std::size_t i = 0; same && i < info.members.size(); ++i) {
+            same = first.members[i].name == info.members[i].name &&
+                   SameType(*first.members[i].type, *info.members[i].type);
+        }
+        if (!same) Invalid("two different classes are both named " + info.name);
+    }
+
+    void WriteObject(const Object& object, std::int32_t id) {
+        if (!object.classInfo) Invalid("an object without its class");
+        const ClassInfo& info = *object.classInfo;
+        if (object.members.size() != info.members.size()) {
+            Invalid(fmt::format("an object of {0} has {1} values for {2} members", info.name,
+                                object.members.size(), info.members.size()));
+        }
+        for (std::size_t i = 0; i < info.members.size(); ++i) {
+            if (!info.members[i].type) Invalid(info.name + "." + info.members[i].name + " has no type");
+            if (!ValueFitsType(*info.members[i].type, object.members[i])) {
+                Mismatch(*info.members[i].type, object.members[i], info.name + "." + info.members[i].name);
+            }
+        }
+
+        auto cached = classMetadata_.find(&info);
+        std::int32_t metadata = 0;
+        if (cached != classMetadata_.end()) {
+            metadata = cached->second;
+        } else {
+            const std::string key = ClassKey(info.name, info.library);
+            auto named = classByName_.find(key);
+            if (named != classByName_.end()) {
+                CheckSameClass(*named->second.first, info);
+                metadata = named->second.second;
+                classMetadata_.emplace(&info, metadata);
+            }
+        }
+        if (metadata != 0) {
+            WriteU8(Record::ClassWithId);
+            WriteI32(id);
+            WriteI32(metadata);
+        } else {
+            if (!info.library.empty()) EnsureLibrary(info.library);
+            for (const MemberInfo& member : info.members) EnsureLibrariesOf(*member.type);
+            std::vector<TypeInfo> types;
+            types.reserve(info.members.size());
+            for (const MemberInfo& member : info.members) types.push_back(MemberTypeInfo(*member.type));
+
+            WriteU8(info.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes);
+            WriteI32(id);
+            WriteLengthPrefixed(info.name);
+            WriteI32(static_cast<std::int32_t>(info.members.size()));
+            for (const MemberInfo& member : info.members) WriteLengthPrefixed(member.name);
+            WriteTypeInfos(types);
+            if (!info.library.empty()) WriteI32(LibraryId(info.library));
+            classMetadata_.emplace(&info, id);
+            classByName_.emplace(ClassKey(info.name, info.library), std::make_pair(&info, id));
+        }
+
+        for (std::size_t i = 0; i < info.members.size(); ++i) {
+            const Type& type = *info.members[i].type;
+            if (type.kind == Type::Kind::Primitive) {
+                WritePrimitive(type.primitive, object.members[i]);
+            } else {
+                WriteReferenceOrInline(object.members[i]);
+            }
+        }
+    }
+
+    // The declared type of a list's backing array.
+    TypeInfo ItemsTypeInfo(const Type& element) {
+        TypeInfo info;
+        switch (element.kind) {
+            case Type::Kind::Primitive:
+                info.binaryType = BinaryType::PrimitiveArray;
+                info.primitive = element.primitive;
+                break;
+            case Type::Kind::String: info.binaryType = BinaryType::StringArray; break;
+            default:
+                info.name = element.name + "[]";
+                if (element.library.empty()) {
+                    info.binaryType = BinaryType::SystemClass;
+                } else {
+                    info.binaryType = BinaryType::Class;
+                    info.libraryId = LibraryId(element.library);
+                }
+                break;
+        }
+        return info;
+    }
+
+    void WriteList(const List& list, std::int32_t id) {
+        const Type& element = CheckListElement(list.element);
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (!ValueFitsListElement(element, list.items[i])) {
+                Mismatch(element, list.items[i], fmt::format("element {0} of a list", i));
+            }
+        }
+        if (list.items.size() > INT32_MAX) Invalid("a list has more than 2^31 elements");
+
+        const std::string name = wire::ListClassName(element);
+        if (const std::int32_t* metadata = FindMetadata(name)) {
+            WriteU8(Record::ClassWithId);
+            WriteI32(id);
+            WriteI32(*metadata);
+        } else {
+            EnsureLibrariesOf(element);
+            const TypeInfo items = ItemsTypeInfo(element);
+            TypeInfo count;
+            count.binaryType = BinaryType::Primitive;
+            count.primitive = PrimitiveType::Int32;
+            WriteU8(Record::SystemClassWithMembersAndTypes);
+            WriteI32(id);
+            WriteLengthPrefixed(name);
+            WriteI32(3);
+            WriteLengthPrefixed("_items");
+            WriteLengthPrefixed("_size");
+            WriteLengthPrefixed("_version");
+            WriteTypeInfos({items, count, count});
+            metadata_.emplace(name, id);
+        }
+        const std::int32_t itemsId = NewId();
+        pending_.push_back({PendingKind::ListItems, &list, itemsId});
+        WriteReference(itemsId);
+        // Every element counts as one addition, so the modification count equals the size.
+        WriteI32(static_cast<std::int32_t>(list.items.size()));
+        WriteI32(static_cast<std::int32_t>(list.items.size()));
+    }
+
+    void WriteListItems(const List& list, std::int32_t id) {
+        const Type& element = *list.element;
+        const std::int32_t capacity = ListCapacity(list.items.size());
+        const std::size_t spare = static_cast<std::size_t>(capacity) - list.items.size();
+        switch (element.kind) {
+            case Type::Kind::Primitive: {
+                WriteU8(Record::ArraySinglePrimitive);
+                WriteI32(id);
+                WriteI32(capacity);
+                WriteU8(element.primitive);
+                for (const Value& item : list.items) WritePrimitive(element.primitive, item);
+                out_.append(spare * wire::PrimitiveSize(element.primitive), '\0');
+                return;
+            }
+            case Type::Kind::String:
+                WriteU8(Record::ArraySingleString);
+                WriteI32(id);
+                WriteI32(capacity);
+                WriteElements(list.items.size(), [&](std::size_t i) -> const Value& { return list.items[i]; }, spare);
+                return;
+            default: break;
+        }
+        if (!element.library.empty()) EnsureLibrary(element.library);
+        WriteU8(Record::BinaryArray);
+        WriteI32(id);
+        WriteU8(static_cast<std::uint8_t>(wire::BinaryArrayType::Single));
+        WriteI32(1);  // rank
+        WriteI32(capacity);
+        TypeInfo info;
+        info.name = element.name;
+        if (element.library.empty()) {
+            info.binaryType = BinaryType::SystemClass;
+        } else {
+            info.binaryType = BinaryType::Class;
+            info.libraryId = LibraryId(element.library);
+        }
+        WriteU8(info.binaryType);
+        WriteAdditionalInfo(info);
+        if (element.kind == Type::Kind::Enum) {
+            // Value-type slots cannot be null: spare ones hold the enum's zero.
+            for (const Value& item : list.items) WriteBoxedEnum(std::get<EnumValue>(item));
+            const EnumValue zero{list.element, 0};
+            for (std::size_t i = 0; i < spare; ++i) WriteBoxedEnum(zero);
+        } else {
+            WriteElements(list.items.size(), [&](std::size_t i) -> const Value& { return list.items[i]; }, spare);
+        }
+    }
+
+    void WriteHashtable(const Hashtable& table, std::int32_t id) {
+        std::vector<std::int32_t> keys;
+        keys.reserve(table.entries.size());
+        for (const auto& entry : table.entries) keys.push_back(entry.first);
+        layouts_.push_back(LayOutHashtable(keys));
+        const HashtableLayout& layout = layouts_.back();
+
+        const std::string name(wire::kHashtableName);
+        if (const std::int32_t* metadata = FindMetadata(name)) {
+            WriteU8(Record::ClassWithId);
+            WriteI32(id);
+            WriteI32(*metadata);
+        } else {
+            WriteU8(Record::SystemClassWithMembersAndTypes);
+            WriteI32(id);
+            WriteLengthPrefixed(name);
+            WriteI32(7);
+            for (const char* member : {"LoadFactor", "Version", "Comparer", "HashCodeProvider", "HashSize", "Keys", "Values"}) {
+                WriteLengthPrefixed(member);
+            }
+            TypeInfo single{BinaryType::Primitive, PrimitiveType::Single, {}, 0};
+            TypeInfo int32{BinaryType::Primitive, PrimitiveType::Int32, {}, 0};
+            TypeInfo comparer{BinaryType::SystemClass, {}, "System.Collections.IComparer", 0};
+            TypeInfo provider{BinaryType::SystemClass, {}, "System.Collections.IHashCodeProvider", 0};
+            TypeInfo objects{BinaryType::ObjectArray, {}, {}, 0};
+            WriteTypeInfos({single, int32, comparer, provider, int32, objects, objects});
+            metadata_.emplace(name, id);
+        }
+        WriteRaw(0.72f);
+        WriteI32(layout.version);
+        WriteU8(Record::ObjectNull);  // Comparer
+        WriteU8(Record::ObjectNull);  // HashCodeProvider
+        WriteI32(layout.hashSize);
+        const std::int32_t keysId = NewId();
+        pending_.push_back({PendingKind::HashKeys, &table, keysId, layouts_.size() - 1});
+        WriteReference(keysId);
+        const std::int32_t valuesId = NewId();
+        pending_.push_back({PendingKind::HashValues, &table, valuesId, layouts_.size() - 1});
+        WriteReference(valuesId);
+    }
+
+    void WriteHashKeys(const Hashtable& table, const Pending& pending) {
+        const HashtableLayout& layout = layouts_[pending.layout];
+        WriteU8(Record::ArraySingleObject);
+        WriteI32(pending.id);
+        WriteI32(static_cast<std::int32_t>(layout.order.size()));
+        for (std::size_t index : layout.order) {
+            WriteU8(Record::MemberPrimitiveTyped);
+            WriteU8(PrimitiveType::Int32);
+            WriteI32(table.entries[index].first);
+        }
+    }
+
+    void WriteHashValues(const Hashtable& table, const Pending& pending) {
+        const HashtableLayout& layout = layouts_[pending.layout];
+        WriteU8(Record::ArraySingleObject);
+        WriteI32(pending.id);
+        WriteI32(static_cast<std::int32_t>(layout.order.size()));
+        WriteElements(
+            layout.order.size(), [&](std::size_t i) -> const Value& { return table.entries[layout.order[i]].second; }, 0);
+    }
+
+    std::string out_;
+    std::int32_t nextId_ = 1;
+    std::deque<Pending> pending_;
+    std::deque<HashtableLayout> layouts_;
+    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::unordered_map<std::string, std::int32_t> metadata_;  // lists, hash tables, enums
+    std::unordered_map<const ClassInfo*, std::int32_t> classMetadata_;
+    std::unordered_map<std::string, std::pair<const ClassInfo*, std::int32_t>> classByName_;
+};
+
+}  // namespace
+
+std::string Encode(const Value& root) { return Encoder().Run(root); }
+
+}  // namespace engine::nrbf
