@@ -76,6 +76,9 @@ const Schemas& S() {
 
 // --- typed records to graph ----------------------------------------------------------------
 
+// Borrowed: the records outlive the graph written from them.
+Value Text(const std::string& text) { return std::string_view(text); }
+
 engine::nrbf::Object& NewObject(Value& holder, const ClassInfoPtr& info) {
     holder = engine::nrbf::MakeObject(info);
     return *std::get<std::unique_ptr<engine::nrbf::Object>>(holder);
@@ -84,8 +87,8 @@ engine::nrbf::Object& NewObject(Value& holder, const ClassInfoPtr& info) {
 Value Write(const VxNetwork::Notice& notice) {
     Value value;
     auto& object = NewObject(value, S().notice);
-    object.members[0] = notice.title;
-    object.members[1] = notice.message;
+    object.members[0] = Text(notice.title);
+    object.members[1] = Text(notice.message);
     return value;
 }
 
@@ -93,19 +96,19 @@ Value Write(const VxNetwork::Event& event) {
     Value value;
     auto& object = NewObject(value, S().event);
     object.members[0] = event.id;
-    object.members[1] = event.title;
-    object.members[2] = event.type;
-    object.members[3] = event.value;
+    object.members[1] = Text(event.title);
+    object.members[2] = Text(event.type);
+    object.members[3] = Text(event.value);
     object.members[4] = event.modified_date;
-    object.members[5] = event.image;
+    object.members[5] = Text(event.image);
     return value;
 }
 
 Value Write(const VxNetwork::Resource& resource) {
     Value value;
     auto& object = NewObject(value, S().resource);
-    object.members[0] = resource.file;
-    object.members[1] = resource.version;
+    object.members[0] = Text(resource.file);
+    object.members[1] = Text(resource.version);
     object.members[2] = resource.modified_data;
     return value;
 }
@@ -113,12 +116,12 @@ Value Write(const VxNetwork::Resource& resource) {
 Value Write(const VxNetwork::CharacterData& character) {
     Value value;
     auto& object = NewObject(value, S().character);
-    object.members[0] = character._id;
-    object.members[1] = character._name;
-    object.members[2] = character._test;
-    object.members[3] = character._colorImage;
-    object.members[4] = character._grayImage;
-    object.members[5] = character._file;
+    object.members[0] = Text(character._id);
+    object.members[1] = Text(character._name);
+    object.members[2] = Text(character._test);
+    object.members[3] = Text(character._colorImage);
+    object.members[4] = Text(character._grayImage);
+    object.members[5] = Text(character._file);
     object.members[6] = character._fileVersion;
     object.members[7] = character._needDownload;
     object.members[8] = character._needDownloadContent;
@@ -126,15 +129,17 @@ Value Write(const VxNetwork::CharacterData& character) {
 }
 
 Value Write(const VxNetwork::CategoryData& category) {
-    std::vector<Value> contents(category._contents.begin(), category._contents.end());
+    std::vector<Value> contents;
+    contents.reserve(category._contents.size());
+    for (const std::string& content : category._contents) contents.push_back(Text(content));
     Value value;
     auto& object = NewObject(value, S().category);
-    object.members[0] = category._id;
-    object.members[1] = category._name;
+    object.members[0] = Text(category._id);
+    object.members[1] = Text(category._name);
     object.members[2] = EnumValue{S().categoryType, static_cast<std::int32_t>(category._type)};
-    object.members[3] = category._test;
-    object.members[4] = category._colorImage;
-    object.members[5] = category._downImage;
+    object.members[3] = Text(category._test);
+    object.members[4] = Text(category._colorImage);
+    object.members[5] = Text(category._downImage);
     object.members[6] = engine::nrbf::MakeList(S().string, std::move(contents));
     object.members[7] = category._needDownload;
     return value;
@@ -159,10 +164,10 @@ Value Write(const VxLocalNotification::NotificationData& data) {
     Value value;
     auto& object = NewObject(value, S().notificationData);
     object.members[0] = data._id;
-    object.members[1] = data._contentsId;
-    object.members[2] = data._title;
-    object.members[3] = data._message;
-    object.members[4] = data._ticker;
+    object.members[1] = Text(data._contentsId);
+    object.members[2] = Text(data._title);
+    object.members[3] = Text(data._message);
+    object.members[4] = Text(data._ticker);
     object.members[5] = engine::nrbf::MakeList(S().int32, std::move(dayIds));
     object.members[6] = engine::nrbf::MakeList(S().dayOfWeek, std::move(days));
     if (data._time) object.members[7] = Write(*data._time);
@@ -177,18 +182,18 @@ Value Write(const VxNetwork::VersionInfoResult& info) {
     for (const VxNetwork::Event& event : info.events) events.push_back(Write(event));
     Value value;
     auto& object = NewObject(value, S().versionInfo);
-    object.members[0] = info.lastVer;
-    object.members[1] = info.url;
-    object.members[2] = info.description;
-    object.members[3] = info.force;
+    object.members[0] = Text(info.lastVer);
+    object.members[1] = Text(info.url);
+    object.members[2] = Text(info.description);
+    object.members[3] = Text(info.force);
     if (info.notice) object.members[4] = Write(*info.notice);
     object.members[5] = engine::nrbf::MakeList(S().eventList->element, std::move(events));
-    object.members[6] = info.terms;
-    object.members[7] = info.privacy;
-    object.members[8] = info.bbs;
-    object.members[9] = info.faq;
+    object.members[6] = Text(info.terms);
+    object.members[7] = Text(info.privacy);
+    object.members[8] = Text(info.bbs);
+    object.members[9] = Text(info.faq);
     if (info.resource) object.members[10] = Write(*info.resource);
-    object.members[11] = info.dcode;
+    object.members[11] = Text(info.dcode);
     return value;
 }
 
@@ -200,146 +205,131 @@ Value WriteList(const TypePtr& listType, const std::vector<Record>& records) {
     return engine::nrbf::MakeList(listType->element, std::move(items));
 }
 
-// --- graph to typed records ----------------------------------------------------------------
+// --- document to typed records -------------------------------------------------------------
+
+using Item = engine::nrbf::Document::Item;
+using Kind = Item::Kind;
 
 [[noreturn]] void Mismatch(const std::string& what) { throw SchemaMismatch(what); }
 
 // An object of one of the save-file classes, its members looked up by the schema's names.
+// Objects read from one stream share their class, so the lookup runs once per class.
 class Fields {
 public:
-    Fields(engine::nrbf::Object& object, const ClassInfo& schema, std::vector<int>& slots,
-           const ClassInfo*& resolvedFor)
-        : object_(object), schema_(schema), slots_(slots) {
-        const ClassInfo& actual = *object.classInfo;
+    struct Lookup {
+        std::vector<int> slots;
+        const ClassInfo* resolvedFor = nullptr;
+    };
+
+    Fields(const Item& item, const ClassInfo& schema, Lookup& lookup)
+        : object_(AsObject(item, schema.name)), schema_(schema), slots_(lookup.slots) {
+        const ClassInfo& actual = *object_.classInfo();
         if (actual.name != schema.name) Mismatch(fmt::format("expected a {0}, found a {1}", schema.name, actual.name));
-        if (resolvedFor == &actual) return;
-        // Objects decoded from one stream share their class, so the lookup runs once per class.
+        if (lookup.resolvedFor == &actual) return;
         slots_.assign(schema.members.size(), -1);
         for (std::size_t i = 0; i < schema.members.size(); ++i) {
             slots_[i] = actual.Find(schema.members[i].name);
             if (slots_[i] < 0) Mismatch(fmt::format("{0} has no member {1}", schema.name, schema.members[i].name));
         }
-        resolvedFor = &actual;
+        lookup.resolvedFor = &actual;
     }
 
-    std::string String(std::size_t i) {
-        Value& value = At(i);
-        if (engine::nrbf::IsNull(value)) return {};
-        if (auto* text = std::get_if<std::string>(&value)) return std::move(*text);
-        Wrong(i, "a String");
+    static engine::nrbf::Document::ObjectView AsObject(const Item& item, const std::string& expected) {
+        if (item.kind() != Kind::Object) Mismatch(fmt::format("expected a {0}, found {1}", expected, item.Describe()));
+        return item.Object();
     }
 
-    bool Boolean(std::size_t i) {
-        if (const auto* flag = std::get_if<bool>(&At(i))) return *flag;
-        Wrong(i, "a Boolean");
+    std::string String(std::size_t i) const {
+        const Item item = At(i);
+        if (item.IsNull()) return {};
+        if (item.kind() != Kind::String) Wrong(i, item, "a String");
+        return std::string(item.String());
     }
 
-    std::int32_t Int32(std::size_t i) {
-        if (const auto* number = std::get_if<std::int32_t>(&At(i))) return *number;
-        Wrong(i, "an Int32");
+    bool Boolean(std::size_t i) const {
+        const Item item = At(i);
+        if (item.kind() != Kind::Boolean) Wrong(i, item, "a Boolean");
+        return item.Boolean();
     }
 
-    std::int64_t Int64(std::size_t i) {
-        const Value& value = At(i);
-        if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
-        if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
-        Wrong(i, "an Int64");
+    std::int32_t Int32(std::size_t i) const {
+        const Item item = At(i);
+        if (item.kind() != Kind::Int32) Wrong(i, item, "an Int32");
+        return item.Int32();
+    }
+
+    std::int64_t Int64(std::size_t i) const {
+        const Item item = At(i);
+        if (item.kind() == Kind::Int64) return item.Int64();
+        if (item.kind() == Kind::Int32) return item.Int32();
+        Wrong(i, item, "an Int64");
     }
 
     // An enum member; a plain Int32 is taken too (other writers may store the number).
-    std::int32_t Enum(std::size_t i) {
-        const Value& value = At(i);
+    std::int32_t Enum(std::size_t i) const {
+        const Item item = At(i);
         const std::string& expected = schema_.members[i].type->name;
-        if (const auto* boxed = std::get_if<EnumValue>(&value); boxed && boxed->type && boxed->type->name == expected) {
-            return boxed->value;
-        }
-        if (const auto* number = std::get_if<std::int32_t>(&value)) return *number;
-        Wrong(i, "a " + expected);
+        if (item.kind() == Kind::Enum && item.EnumType()->name == expected) return item.EnumNumber();
+        if (item.kind() == Kind::Int32) return item.Int32();
+        Wrong(i, item, "a " + expected);
     }
 
     // A list member's elements; a null list has none.
-    std::vector<Value>* List(std::size_t i) {
-        Value& value = At(i);
-        if (engine::nrbf::IsNull(value)) return nullptr;
-        if (auto* list = std::get_if<std::unique_ptr<engine::nrbf::List>>(&value)) return &(*list)->items;
-        Wrong(i, "a List");
+    std::vector<Item> List(std::size_t i) const {
+        const Item item = At(i);
+        if (item.IsNull()) return {};
+        if (item.kind() != Kind::List) Wrong(i, item, "a List");
+        return item.ListItems();
     }
 
     // A nested record member; null when absent.
-    engine::nrbf::Object* Nested(std::size_t i) {
-        Value& value = At(i);
-        if (engine::nrbf::IsNull(value)) return nullptr;
-        if (auto* object = std::get_if<std::unique_ptr<engine::nrbf::Object>>(&value)) return object->get();
-        Wrong(i, "a " + schema_.members[i].type->name);
+    std::optional<Item> Nested(std::size_t i) const {
+        const Item item = At(i);
+        if (item.IsNull()) return std::nullopt;
+        if (item.kind() != Kind::Object) Wrong(i, item, "a " + schema_.members[i].type->name);
+        return item;
     }
 
 private:
-    Value& At(std::size_t i) { return object_.members[static_cast<std::size_t>(slots_[i])]; }
+    Item At(std::size_t i) const { return object_.Member(static_cast<std::size_t>(slots_[i])); }
 
-    [[noreturn]] void Wrong(std::size_t i, const std::string& expected) {
-        Mismatch(fmt::format("{0}.{1} holds {2}, not {3}", schema_.name, schema_.members[i].name,
-                             engine::nrbf::DescribeValue(At(i)), expected));
+    [[noreturn]] void Wrong(std::size_t i, const Item& item, const std::string& expected) const {
+        Mismatch(fmt::format("{0}.{1} holds {2}, not {3}", schema_.name, schema_.members[i].name, item.Describe(),
+                             expected));
     }
 
-    engine::nrbf::Object& object_;
+    engine::nrbf::Document::ObjectView object_;
     const ClassInfo& schema_;
     std::vector<int>& slots_;
 };
 
-engine::nrbf::Object& AsObject(Value& value, const std::string& expected) {
-    if (auto* object = std::get_if<std::unique_ptr<engine::nrbf::Object>>(&value)) return **object;
-    Mismatch(fmt::format("expected a {0}, found {1}", expected, engine::nrbf::DescribeValue(value)));
-}
-
-// Reads records of one class, remembering the member lookup of the class last seen.
 template <class Record>
-class Reader {
-public:
-    Record Read(engine::nrbf::Object& object);
-
-private:
-    std::vector<int> slots_;
-    const ClassInfo* resolvedFor_ = nullptr;
+struct Reader {
+    Record Read(const Item& item);
+    Fields::Lookup lookup;
 };
 
-std::vector<std::string> ReadStrings(std::vector<Value>* items, const char* where) {
-    std::vector<std::string> strings;
-    if (!items) return strings;
-    strings.reserve(items->size());
-    for (Value& item : *items) {
-        if (engine::nrbf::IsNull(item)) {
-            strings.emplace_back();
-        } else if (auto* text = std::get_if<std::string>(&item)) {
-            strings.push_back(std::move(*text));
-        } else {
-            Mismatch(fmt::format("{0} holds {1}, not a String", where, engine::nrbf::DescribeValue(item)));
-        }
-    }
-    return strings;
-}
-
-// The objects of a list, null elements dropped.
+// The records of a list, null elements dropped.
 template <class Record>
-std::vector<Record> ReadRecords(std::vector<Value>* items, const ClassInfo& schema, const char* where) {
+std::vector<Record> ReadRecords(const std::vector<Item>& items, const char* where) {
     std::vector<Record> records;
-    if (!items) return records;
-    records.reserve(items->size());
+    records.reserve(items.size());
     Reader<Record> reader;
     std::size_t nulls = 0;
-    for (Value& item : *items) {
-        if (engine::nrbf::IsNull(item)) {
+    for (const Item& item : items) {
+        if (item.IsNull()) {
             ++nulls;
-            continue;
+        } else {
+            records.push_back(reader.Read(item));
         }
-        records.push_back(reader.Read(AsObject(item, schema.name)));
     }
     if (nulls > 0) engine::log::Warning("{0} held {1} empty entries, which were dropped", where, nulls);
     return records;
 }
 
 template <>
-VxNetwork::Notice Reader<VxNetwork::Notice>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().notice, slots_, resolvedFor_);
+VxNetwork::Notice Reader<VxNetwork::Notice>::Read(const Item& item) {
+    const Fields fields(item, *S().notice, lookup);
     VxNetwork::Notice notice;
     notice.title = fields.String(0);
     notice.message = fields.String(1);
@@ -347,8 +337,8 @@ VxNetwork::Notice Reader<VxNetwork::Notice>::Read(engine::nrbf::Object& object) 
 }
 
 template <>
-VxNetwork::Event Reader<VxNetwork::Event>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().event, slots_, resolvedFor_);
+VxNetwork::Event Reader<VxNetwork::Event>::Read(const Item& item) {
+    const Fields fields(item, *S().event, lookup);
     VxNetwork::Event event;
     event.id = fields.Int32(0);
     event.title = fields.String(1);
@@ -360,8 +350,8 @@ VxNetwork::Event Reader<VxNetwork::Event>::Read(engine::nrbf::Object& object) {
 }
 
 template <>
-VxNetwork::Resource Reader<VxNetwork::Resource>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().resource, slots_, resolvedFor_);
+VxNetwork::Resource Reader<VxNetwork::Resource>::Read(const Item& item) {
+    const Fields fields(item, *S().resource, lookup);
     VxNetwork::Resource resource;
     resource.file = fields.String(0);
     resource.version = fields.String(1);
@@ -370,27 +360,29 @@ VxNetwork::Resource Reader<VxNetwork::Resource>::Read(engine::nrbf::Object& obje
 }
 
 template <>
-VxNetwork::VersionInfoResult Reader<VxNetwork::VersionInfoResult>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().versionInfo, slots_, resolvedFor_);
+VxNetwork::VersionInfoResult Reader<VxNetwork::VersionInfoResult>::Read(const Item& item) {
+    const Fields fields(item, *S().versionInfo, lookup);
     VxNetwork::VersionInfoResult info;
     info.lastVer = fields.String(0);
     info.url = fields.String(1);
     info.description = fields.String(2);
     info.force = fields.String(3);
-    if (engine::nrbf::Object* notice = fields.Nested(4)) info.notice = Reader<VxNetwork::Notice>().Read(*notice);
-    info.events = ReadRecords<VxNetwork::Event>(fields.List(5), *S().event, "VxNetwork.VersionInfoResult.events");
+    if (const std::optional<Item> notice = fields.Nested(4)) info.notice = Reader<VxNetwork::Notice>().Read(*notice);
+    info.events = ReadRecords<VxNetwork::Event>(fields.List(5), "VxNetwork.VersionInfoResult.events");
     info.terms = fields.String(6);
     info.privacy = fields.String(7);
     info.bbs = fields.String(8);
     info.faq = fields.String(9);
-    if (engine::nrbf::Object* resource = fields.Nested(10)) info.resource = Reader<VxNetwork::Resource>().Read(*resource);
+    if (const std::optional<Item> resource = fields.Nested(10)) {
+        info.resource = Reader<VxNetwork::Resource>().Read(*resource);
+    }
     info.dcode = fields.String(11);
     return info;
 }
 
 template <>
-VxNetwork::CharacterData Reader<VxNetwork::CharacterData>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().character, slots_, resolvedFor_);
+VxNetwork::CharacterData Reader<VxNetwork::CharacterData>::Read(const Item& item) {
+    const Fields fields(item, *S().character, lookup);
     VxNetwork::CharacterData character;
     character._id = fields.String(0);
     character._name = fields.String(1);
@@ -405,8 +397,8 @@ VxNetwork::CharacterData Reader<VxNetwork::CharacterData>::Read(engine::nrbf::Ob
 }
 
 template <>
-VxNetwork::CategoryData Reader<VxNetwork::CategoryData>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().category, slots_, resolvedFor_);
+VxNetwork::CategoryData Reader<VxNetwork::CategoryData>::Read(const Item& item) {
+    const Fields fields(item, *S().category, lookup);
     VxNetwork::CategoryData category;
     category._id = fields.String(0);
     category._name = fields.String(1);
@@ -414,44 +406,43 @@ VxNetwork::CategoryData Reader<VxNetwork::CategoryData>::Read(engine::nrbf::Obje
     category._test = fields.String(3);
     category._colorImage = fields.String(4);
     category._downImage = fields.String(5);
-    category._contents = ReadStrings(fields.List(6), "VxNetwork.CategoryData._contents");
+    for (const Item& content : fields.List(6)) {
+        if (!content.IsNull() && content.kind() != Kind::String) {
+            Mismatch("VxNetwork.CategoryData._contents holds " + content.Describe());
+        }
+        category._contents.emplace_back(content.IsNull() ? std::string_view() : content.String());
+    }
     category._needDownload = fields.Boolean(7);
     return category;
 }
 
 template <>
-VxLocalNotification::NotificationTime Reader<VxLocalNotification::NotificationTime>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().notificationTime, slots_, resolvedFor_);
+VxLocalNotification::NotificationTime Reader<VxLocalNotification::NotificationTime>::Read(const Item& item) {
+    const Fields fields(item, *S().notificationTime, lookup);
     return VxLocalNotification::NotificationTime(fields.Boolean(0), fields.Int32(1), fields.Int32(2));
 }
 
 template <>
-VxLocalNotification::NotificationData Reader<VxLocalNotification::NotificationData>::Read(engine::nrbf::Object& object) {
-    Fields fields(object, *S().notificationData, slots_, resolvedFor_);
+VxLocalNotification::NotificationData Reader<VxLocalNotification::NotificationData>::Read(const Item& item) {
+    const Fields fields(item, *S().notificationData, lookup);
     VxLocalNotification::NotificationData data;
     data._id = fields.Int32(0);
     data._contentsId = fields.String(1);
     data._title = fields.String(2);
     data._message = fields.String(3);
     data._ticker = fields.String(4);
-    if (std::vector<Value>* dayIds = fields.List(5)) {
-        for (const Value& item : *dayIds) {
-            const auto* id = std::get_if<std::int32_t>(&item);
-            if (!id) Mismatch("VxLocalNotification.NotificationData._dayIds holds " + engine::nrbf::DescribeValue(item));
-            data._dayIds.push_back(*id);
-        }
+    for (const Item& id : fields.List(5)) {
+        if (id.kind() != Kind::Int32) Mismatch("VxLocalNotification.NotificationData._dayIds holds " + id.Describe());
+        data._dayIds.push_back(id.Int32());
     }
-    if (std::vector<Value>* days = fields.List(6)) {
-        for (const Value& item : *days) {
-            const auto* boxed = std::get_if<EnumValue>(&item);
-            const auto* number = std::get_if<std::int32_t>(&item);
-            if (!boxed && !number) {
-                Mismatch("VxLocalNotification.NotificationData._days holds " + engine::nrbf::DescribeValue(item));
-            }
-            data._days.push_back(static_cast<VxLocalNotification::DayOfWeek>(boxed ? boxed->value : *number));
+    for (const Item& day : fields.List(6)) {
+        if (day.kind() != Kind::Enum && day.kind() != Kind::Int32) {
+            Mismatch("VxLocalNotification.NotificationData._days holds " + day.Describe());
         }
+        data._days.push_back(
+            static_cast<VxLocalNotification::DayOfWeek>(day.kind() == Kind::Enum ? day.EnumNumber() : day.Int32()));
     }
-    if (engine::nrbf::Object* time = fields.Nested(7)) {
+    if (const std::optional<Item> time = fields.Nested(7)) {
         data._time = Reader<VxLocalNotification::NotificationTime>().Read(*time);
     }
     data._createTime = fields.Int64(8);
@@ -459,15 +450,14 @@ VxLocalNotification::NotificationData Reader<VxLocalNotification::NotificationDa
     return data;
 }
 
-std::vector<Value>& RootList(Value& root, const ClassInfo& element) {
-    auto* list = std::get_if<std::unique_ptr<engine::nrbf::List>>(&root);
-    if (!list) Mismatch(fmt::format("expected a list of {0}, found {1}", element.name, engine::nrbf::DescribeValue(root)));
-    const TypePtr& type = (*list)->element;
-    if (!type || type->name != element.name) {
+std::vector<Item> RootList(const Item& root, const ClassInfo& element) {
+    if (root.kind() != Kind::List) Mismatch(fmt::format("expected a list of {0}, found {1}", element.name, root.Describe()));
+    const TypePtr& type = root.ListElement();
+    if (type->name != element.name) {
         Mismatch(fmt::format("expected a list of {0}, found a list of {1}", element.name,
-                             type ? engine::nrbf::DescribeType(*type) : std::string("?")));
+                             engine::nrbf::DescribeType(*type)));
     }
-    return (*list)->items;
+    return root.ListItems();
 }
 
 }  // namespace
@@ -508,33 +498,36 @@ Value SaveFileSchema::ToGraph(const VxLocalNotification::NotificationTable& data
 }
 
 template <>
-VxNetwork::VersionInfoResult SaveFileSchema::FromGraph<VxNetwork::VersionInfoResult>(Value& root) {
-    return Reader<VxNetwork::VersionInfoResult>().Read(AsObject(root, S().versionInfo->name));
+VxNetwork::VersionInfoResult SaveFileSchema::FromDocument<VxNetwork::VersionInfoResult>(engine::nrbf::Document& document) {
+    return Reader<VxNetwork::VersionInfoResult>().Read(document.Root());
 }
 
 template <>
-std::vector<VxNetwork::CharacterData> SaveFileSchema::FromGraph<std::vector<VxNetwork::CharacterData>>(Value& root) {
-    return ReadRecords<VxNetwork::CharacterData>(&RootList(root, *S().character), *S().character, "the content list");
+std::vector<VxNetwork::CharacterData> SaveFileSchema::FromDocument<std::vector<VxNetwork::CharacterData>>(
+    engine::nrbf::Document& document) {
+    return ReadRecords<VxNetwork::CharacterData>(RootList(document.Root(), *S().character), "the content list");
 }
 
 template <>
-std::vector<VxNetwork::CategoryData> SaveFileSchema::FromGraph<std::vector<VxNetwork::CategoryData>>(Value& root) {
-    return ReadRecords<VxNetwork::CategoryData>(&RootList(root, *S().category), *S().category, "the category list");
+std::vector<VxNetwork::CategoryData> SaveFileSchema::FromDocument<std::vector<VxNetwork::CategoryData>>(
+    engine::nrbf::Document& document) {
+    return ReadRecords<VxNetwork::CategoryData>(RootList(document.Root(), *S().category), "the category list");
 }
 
 template <>
-VxLocalNotification::NotificationTable SaveFileSchema::FromGraph<VxLocalNotification::NotificationTable>(Value& root) {
-    auto* table = std::get_if<std::unique_ptr<engine::nrbf::Hashtable>>(&root);
-    if (!table) Mismatch("expected a hash table of reservations, found " + engine::nrbf::DescribeValue(root));
+VxLocalNotification::NotificationTable SaveFileSchema::FromDocument<VxLocalNotification::NotificationTable>(
+    engine::nrbf::Document& document) {
+    const Item root = document.Root();
+    if (root.kind() != Kind::Hashtable) Mismatch("expected a hash table of reservations, found " + root.Describe());
     VxLocalNotification::NotificationTable records;
     Reader<VxLocalNotification::NotificationData> reader;
     std::size_t nulls = 0;
-    for (auto& [id, value] : (*table)->entries) {
-        if (engine::nrbf::IsNull(value)) {
+    for (const auto& [id, value] : root.HashtableEntries()) {
+        if (value.IsNull()) {
             ++nulls;
-            continue;
+        } else {
+            records.emplace(id, reader.Read(value));
         }
-        records.emplace(id, reader.Read(AsObject(value, S().notificationData->name)));
     }
     if (nulls > 0) engine::log::Warning("the reservation table held {0} empty entries, which were dropped", nulls);
     return records;

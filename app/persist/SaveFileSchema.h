@@ -4,6 +4,7 @@
 // the typed records and those graphs.
 #include "catalog/CategoryData.h"
 #include "catalog/CharacterData.h"
+#include "engine/nrbf/Document.h"
 #include "engine/nrbf/Graph.h"
 #include "network/models/VersionInfoResult.h"
 #include "persist/NotificationData.h"
@@ -31,16 +32,18 @@ public:
     // "characterData", "categoryData"); null for any other name.
     static engine::nrbf::TypePtr RootType(std::string_view rootName);
 
-    // Strings are written as strings, lists as lists, an absent nested record as null.
+    // Strings are written as strings, lists as lists, an absent nested record as null. The
+    // graph borrows the records' strings: `data` must outlive it.
     static engine::nrbf::Value ToGraph(const VxNetwork::VersionInfoResult& data);
     static engine::nrbf::Value ToGraph(const std::vector<VxNetwork::CharacterData>& data);
     static engine::nrbf::Value ToGraph(const std::vector<VxNetwork::CategoryData>& data);
     static engine::nrbf::Value ToGraph(const VxLocalNotification::NotificationTable& data);
 
-    // The typed root of a decoded graph, for T one of the four root types above. Members are
+    // The typed root of a parsed stream, for T one of the four root types above. Members are
     // found by name; a null string reads as "", a null list as empty, a null nested record as
-    // absent; null elements of a list or table are dropped (with a warning). Strings are moved
-    // out of `root`. Throws SchemaMismatch when the graph holds something else.
+    // absent; null elements of a list or table are dropped (with a warning). Throws
+    // SchemaMismatch when the stream holds another record, engine::nrbf::FormatError when
+    // reading finds it damaged.
     template <class T>
-    static T FromGraph(engine::nrbf::Value& root);
+    static T FromDocument(engine::nrbf::Document& document);
 };

@@ -3,7 +3,7 @@
 #include "core/FileConstants.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/nrbf/Decoder.h"
+#include "engine/nrbf/Document.h"
 #include "engine/nrbf/Encoder.h"
 #include "persist/SaveFileSchema.h"
 
@@ -71,9 +71,8 @@ std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSucce
     if (!bytes) return std::nullopt;
     std::string reason;
     try {
-        engine::nrbf::Value root = engine::nrbf::Decode(*bytes);
-        bytes.reset();
-        std::optional<T> data = SaveFileSchema::FromGraph<T>(root);
+        engine::nrbf::Document document(*bytes);
+        std::optional<T> data = SaveFileSchema::FromDocument<T>(document);
         loadSuccess = true;
         return data;
     } catch (const engine::nrbf::FormatError& error) {

@@ -23,6 +23,7 @@ struct ToJson {
     Json operator()(float value) const { return static_cast<double>(value); }
     Json operator()(double value) const { return value; }
     Json operator()(const std::string& value) const { return value; }
+    Json operator()(std::string_view value) const { return std::string(value); }
     Json operator()(const engine::nrbf::EnumValue& value) const { return value.value; }
     Json operator()(const std::unique_ptr<engine::nrbf::Object>& object) const {
         Json json = Json::object();

@@ -41,13 +41,13 @@ std::int32_t ListCapacity(std::size_t count) {
 class Encoder {
 public:
     std::string Run(const Value& root) {
-        out_.reserve(4096);
+        out_.resize(4096);
         WriteU8(Record::SerializedStreamHeader);
         WriteI32(1);   // root id
         WriteI32(-1);  // header id
         WriteI32(1);   // major version
         WriteI32(0);   // minor version
-        if (const auto* text = std::get_if<std::string>(&root)) {
+        if (const std::optional<std::string_view> text = TextOf(root)) {
             WriteString(*text);
         } else if (IsReferenceType(root)) {
             Enqueue(root);
@@ -60,6 +60,7 @@ public:
             WritePending(next);
         }
         WriteU8(Record::MessageEnd);
+        out_.resize(size_);
         return std::move(out_);
     }
 
@@ -75,27 +76,45 @@ private:
 
     // --- bytes -------------------------------------------------------------------------
 
-    void WriteU8(std::uint8_t value) { out_.push_back(static_cast<char>(value)); }
+    // Room for `bytes` more bytes at the end of the output; the buffer grows geometrically
+    // and is cut to size at the end.
+    char* Space(std::size_t bytes) {
+        if (size_ + bytes > out_.size()) out_.resize(std::max(out_.size() * 2, size_ + bytes));
+        char* at = out_.data() + size_;
+        size_ += bytes;
+        return at;
+    }
+
+    void WriteU8(std::uint8_t value) { *Space(1) = static_cast<char>(value); }
     void WriteU8(Record record) { WriteU8(static_cast<std::uint8_t>(record)); }
     void WriteU8(BinaryType type) { WriteU8(static_cast<std::uint8_t>(type)); }
     void WriteU8(PrimitiveType type) { WriteU8(static_cast<std::uint8_t>(type)); }
     template <class T>
     void WriteRaw(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
+        std::memcpy(Space(sizeof(T)), &value, sizeof(T));
     }
     void WriteI32(std::int32_t value) { WriteRaw(value); }
 
+    // A record type byte followed by a 32-bit id, the start of most records.
+    void WriteRecordAndId(Record record, std::int32_t id) {
+        char* at = Space(5);
+        at[0] = static_cast<char>(record);
+        std::memcpy(at + 1, &id, sizeof id);
+    }
+
     void WriteLengthPrefixed(std::string_view text) {
         if (text.size() > INT32_MAX) Invalid("a string is longer than 2 GiB");
+        char* at = Space(5 + text.size());
+        char* start = at;
         auto length = static_cast<std::uint32_t>(text.size());
         while (length >= 0x80) {
-            WriteU8(static_cast<std::uint8_t>(length | 0x80));
+            *at++ = static_cast<char>(length | 0x80);
             length >>= 7;
         }
-        WriteU8(static_cast<std::uint8_t>(length));
-        out_.append(text);
+        *at++ = static_cast<char>(length);
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+        size_ -= 5 + text.size() - static_cast<std::size_t>(at - start);
     }
 
     void WritePrimitive(PrimitiveType type, const Value& value) {
@@ -214,9 +233,8 @@ private:
         Invalid(fmt::format("{0} is declared {1} but holds {2}", where, DescribeType(type), DescribeValue(value)));
     }
 
-    void WriteString(const std::string& text) {
-        WriteU8(Record::BinaryObjectString);
-        WriteI32(NewId());
+    void WriteString(std::string_view text) {
+        WriteRecordAndId(Record::BinaryObjectString, NewId());
         WriteLengthPrefixed(text);
     }
 
@@ -264,15 +282,14 @@ private:
     }
 
     void WriteReference(std::int32_t id) {
-        WriteU8(Record::MemberReference);
-        WriteI32(id);
+        WriteRecordAndId(Record::MemberReference, id);
     }
 
     // A member value or an element of an object array, anything but a primitive member.
     void WriteReferenceOrInline(const Value& value) {
         if (IsNull(value)) {
             WriteU8(Record::ObjectNull);
-        } else if (const auto* text = std::get_if<std::string>(&value)) {
+        } else if (const std::optional<std::string_view> text = TextOf(value)) {
             WriteString(*text);
         } else if (const auto* boxed = std::get_if<EnumValue>(&value)) {
             WriteBoxedEnum(*boxed);
@@ -359,9 +376,10 @@ private:
             }
         }
 
-        auto cached = classMetadata_.find(&info);
         std::int32_t metadata = 0;
-        if (cached != classMetadata_.end()) {
+        if (&info == lastClass_) {
+            metadata = lastMetadata_;
+        } else if (auto cached = classMetadata_.find(&info); cached != classMetadata_.end()) {
             metadata = cached->second;
         } else {
             const std::string key = ClassKey(info.name, info.library);
@@ -373,8 +391,7 @@ private:
             }
         }
         if (metadata != 0) {
-            WriteU8(Record::ClassWithId);
-            WriteI32(id);
+            WriteRecordAndId(Record::ClassWithId, id);
             WriteI32(metadata);
         } else {
             if (!info.library.empty()) EnsureLibrary(info.library);
@@ -392,7 +409,10 @@ private:
             if (!info.library.empty()) WriteI32(LibraryId(info.library));
             classMetadata_.emplace(&info, id);
             classByName_.emplace(ClassKey(info.name, info.library), std::make_pair(&info, id));
+            metadata = id;
         }
+        lastClass_ = &info;
+        lastMetadata_ = metadata;
 
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             const Type& type = *info.members[i].type;
@@ -475,7 +495,8 @@ private:
                 WriteI32(capacity);
                 WriteU8(element.primitive);
                 for (const Value& item : list.items) WritePrimitive(element.primitive, item);
-                out_.append(spare * wire::PrimitiveSize(element.primitive), '\0');
+                const std::size_t zeros = spare * wire::PrimitiveSize(element.primitive);
+                std::memset(Space(zeros), 0, zeros);
                 return;
             }
             case Type::Kind::String:
@@ -575,12 +596,15 @@ private:
     }
 
     std::string out_;
+    std::size_t size_ = 0;
     std::int32_t nextId_ = 1;
     std::deque<Pending> pending_;
     std::deque<HashtableLayout> layouts_;
     std::unordered_map<std::string, std::int32_t> libraries_;
     std::unordered_map<std::string, std::int32_t> metadata_;  // lists, hash tables, enums
     std::unordered_map<const ClassInfo*, std::int32_t> classMetadata_;
+    const ClassInfo* lastClass_ = nullptr;  // the class of the previous object, the common case
+    std::int32_t lastMetadata_ = 0;
     std::unordered_map<std::string, std::pair<const ClassInfo*, std::int32_t>> classByName_;
 };
 

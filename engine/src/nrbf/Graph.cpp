@@ -106,6 +106,7 @@ struct Describer {
     std::string operator()(float) const { return "Single"; }
     std::string operator()(double) const { return "Double"; }
     std::string operator()(const std::string&) const { return "String"; }
+    std::string operator()(const std::string_view&) const { return "String"; }
     std::string operator()(const EnumValue& value) const {
         return "enum " + (value.type ? value.type->name : std::string("?"));
     }

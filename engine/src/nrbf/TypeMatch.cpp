@@ -43,7 +43,7 @@ bool SameType(const Type& a, const Type& b) {
 bool ValueFitsType(const Type& type, const Value& value) {
     switch (type.kind) {
         case Type::Kind::Primitive: return PrimitiveFits(type.primitive, value);
-        case Type::Kind::String: return IsNull(value) || std::holds_alternative<std::string>(value);
+        case Type::Kind::String: return IsNull(value) || TextOf(value).has_value();
         case Type::Kind::Enum: return IsEnumNamed(type, value);
         case Type::Kind::Class: return IsNull(value) || IsObjectNamed(type, value) || IsEnumNamed(type, value);
         case Type::Kind::List: {

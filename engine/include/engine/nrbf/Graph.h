@@ -5,6 +5,7 @@
 // Int32 keys). The graph is a tree of owned values; every reference-typed value may be null.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,10 +67,11 @@ struct Object;
 struct List;
 struct Hashtable;
 
-// std::monostate is null.
+// std::monostate is null. A string is either held (std::string) or borrowed
+// (std::string_view) from storage that outlives the graph, as when typed records are written.
 using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double,
-                           std::string, EnumValue, std::unique_ptr<Object>, std::unique_ptr<List>,
-                           std::unique_ptr<Hashtable>>;
+                           std::string, std::string_view, EnumValue, std::unique_ptr<Object>,
+                           std::unique_ptr<List>, std::unique_ptr<Hashtable>>;
 
 struct Object {
     ClassInfoPtr classInfo;
@@ -87,6 +89,13 @@ struct Hashtable {
 };
 
 inline bool IsNull(const Value& value) { return std::holds_alternative<std::monostate>(value); }
+
+// The text of a held or borrowed string; nothing when the value is no string.
+inline std::optional<std::string_view> TextOf(const Value& value) {
+    if (const auto* held = std::get_if<std::string>(&value)) return std::string_view(*held);
+    if (const auto* borrowed = std::get_if<std::string_view>(&value)) return *borrowed;
+    return std::nullopt;
+}
 
 // An object of `classInfo` with every member null.
 Value MakeObject(ClassInfoPtr classInfo);

@@ -1,10 +1,12 @@
-#include "engine/nrbf/Decoder.h"
+#include "engine/nrbf/Document.h"
 
 #include "IdTable.h"
 #include "Wire.h"
+#include "engine/nrbf/Decoder.h"
 
 #include <fmt/format.h>
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -18,10 +20,13 @@ static_assert(std::endian::native == std::endian::little, "the format is little-
 using wire::BinaryType;
 using wire::Record;
 
-// Inline records (boxed values, strings inside members) may nest this deep while reading, and
-// objects this deep in the graph. The save files need 6 levels.
+// Records written in place (boxed values, records inside members) may nest this deep, and
+// graph values this deep. The save files need 6 levels.
 constexpr int kMaxInlineDepth = 32;
 constexpr int kMaxGraphDepth = 100;
+
+// Ids of strings written in place point at their raw value rather than at a record.
+constexpr std::uint32_t kRawIndexFlag = 0x80000000u;
 
 std::string_view RecordName(std::uint8_t type) {
     switch (static_cast<Record>(type)) {
@@ -56,7 +61,7 @@ std::string DescribeRecord(std::uint8_t type) {
 
 // A member or element value as read, before references are resolved.
 struct Raw {
-    enum class Tag : std::uint8_t { Null, NullRun, Boolean, Int32, Int64, Single, Double, Ref, Node };
+    enum class Tag : std::uint8_t { Null, NullRun, Boolean, Int32, Int64, Single, Double, String, Ref, Node };
     union {
         bool boolean;
         std::int32_t int32;  // Int32, Ref (the id), NullRun (the count)
@@ -64,6 +69,10 @@ struct Raw {
         float single;
         double real;
         std::uint32_t node;  // index into nodes
+        struct {
+            std::uint32_t start;
+            std::uint32_t length;
+        } text;  // String: the bytes in the data
     };
     std::uint32_t offset = 0;  // where it was read
     Tag tag = Tag::Null;
@@ -72,7 +81,7 @@ struct Raw {
 };
 static_assert(sizeof(Raw) == 16);
 
-// How a member's value is laid out, and what the graph calls its type.
+// How a member's value is laid out.
 struct MemberWire {
     BinaryType binaryType = BinaryType::String;
     PrimitiveType primitive = PrimitiveType::Int32;
@@ -84,13 +93,14 @@ struct Meta {
     ClassInfoPtr info;
     std::vector<MemberWire> wire;
     Shape shape = Shape::User;
-    TypePtr enumType;     // Enum
-    TypePtr listElement;  // List
-    int first = -1;       // List: _items; Hashtable: Keys
-    int second = -1;      // List: _size; Hashtable: Values
+    bool untypedMember = false;  // User: a member declared as an object or an array
+    TypePtr enumType;            // Enum
+    TypePtr listElement;         // List
+    int first = -1;              // List: _items; Hashtable: Keys
+    int second = -1;             // List: _size; Hashtable: Values
 };
 
-// A record that has an object id.
+// A record that has an object id (other than a string written in place).
 struct Node {
     enum class Kind : std::uint8_t { String, Class, ObjectArray, PrimitiveArray };
     Kind kind = Kind::String;
@@ -104,42 +114,17 @@ struct Node {
     std::uint32_t length = 0;  // arrays: declared element count
 };
 
-class Decoder {
-public:
-    explicit Decoder(std::string_view data) : data_(data), ids_(data.size()), scratch_(kMaxInlineDepth + 2) {
+}  // namespace
+
+struct Document::Impl {
+    explicit Impl(std::string_view data) : data_(data), ids_(data.size()), scratch_(kMaxInlineDepth + 2) {
         budget_ = 64 * static_cast<std::uint64_t>(data.size()) + (1u << 20);
+        // Rough upper estimates for typical streams; growth beyond stays possible.
+        nodes_.reserve(data.size() / 64 + 16);
+        raws_.reserve(data.size() / 16 + 16);
+        Parse();
     }
 
-    Value Run() {
-        if (data_.empty()) Fail("the data is empty", 0);
-        if (data_.size() > UINT32_MAX) Fail("the data is larger than 4 GiB", 0);
-        if (static_cast<std::uint8_t>(data_[0]) != static_cast<std::uint8_t>(Record::SerializedStreamHeader)) {
-            Fail("the data is not an MS-NRBF stream: it does not start with a serialization header", 0);
-        }
-        pos_ = 1;
-        const std::int32_t rootId = I32("the header's root id");
-        I32("the header's header id");
-        const std::int32_t major = I32("the header's major version");
-        const std::int32_t minor = I32("the header's minor version");
-        if (major != 1 || minor != 0) Fail(fmt::format("unsupported format version {0}.{1}", major, minor), 9);
-
-        for (;;) {
-            const std::size_t offset = pos_;
-            const std::uint8_t type = U8("a record type (the data ends before the message end)");
-            if (type == static_cast<std::uint8_t>(Record::MessageEnd)) break;
-            ReadTopLevel(type, offset);
-        }
-
-        const std::uint32_t root = ids_.Find(rootId);
-        if (root == IdTable::kNone) Fail(fmt::format("the root object {0} is missing", rootId), 1);
-        const Node& node = nodes_[root];
-        if (node.kind != Node::Kind::String && node.kind != Node::Kind::Class) {
-            Fail("the root is an array", node.offset);
-        }
-        return BuildNode(root, 0);
-    }
-
-private:
     // --- reading bytes -----------------------------------------------------------------
 
     [[noreturn]] static void Fail(const std::string& what, std::size_t offset) { throw FormatError(what, offset); }
@@ -235,20 +220,62 @@ private:
 
     // --- records -----------------------------------------------------------------------
 
-    std::uint32_t AddNode(Node node, std::size_t idOffset) {
+    void Parse() {
+        if (data_.empty()) Fail("the data is empty", 0);
+        if (data_.size() > INT32_MAX) Fail("the data is larger than 2 GiB", 0);
+        if (static_cast<std::uint8_t>(data_[0]) != static_cast<std::uint8_t>(Record::SerializedStreamHeader)) {
+            Fail("the data is not an MS-NRBF stream: it does not start with a serialization header", 0);
+        }
+        pos_ = 1;
+        rootId_ = I32("the header's root id");
+        I32("the header's header id");
+        const std::int32_t major = I32("the header's major version");
+        const std::int32_t minor = I32("the header's minor version");
+        if (major != 1 || minor != 0) Fail(fmt::format("unsupported format version {0}.{1}", major, minor), 9);
+        for (;;) {
+            const std::size_t offset = pos_;
+            const std::uint8_t type = U8("a record type (the data ends before the message end)");
+            if (type == static_cast<std::uint8_t>(Record::MessageEnd)) break;
+            ReadTopLevel(type, offset);
+        }
+    }
+
+    std::uint32_t AddNode(const Node& node, std::size_t idOffset) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
         if (!ids_.Add(node.id, index)) Fail(fmt::format("object id {0} occurs twice", node.id), idOffset);
         nodes_.push_back(node);
         return index;
     }
 
+    // Stores a member or element value; a string written in place is filed under its id.
+    void Place(std::size_t index, const Raw& raw) {
+        raws_[index] = raw;
+        if (raw.tag != Raw::Tag::String) return;
+        std::int32_t id;
+        std::memcpy(&id, data_.data() + raw.offset + 1, sizeof id);
+        if (!ids_.Add(id, static_cast<std::uint32_t>(index) | kRawIndexFlag)) {
+            Fail(fmt::format("object id {0} occurs twice", id), raw.offset + 1);
+        }
+    }
+
     void ReadTopLevel(std::uint8_t type, std::size_t offset) {
         switch (static_cast<Record>(type)) {
             case Record::BinaryLibrary: ReadLibrary(); return;
+            case Record::BinaryObjectString: {
+                const std::size_t idOffset = pos_;
+                Node node;
+                node.kind = Node::Kind::String;
+                node.offset = static_cast<std::uint32_t>(offset);
+                node.id = I32("a string id");
+                const std::string_view text = LengthPrefixed("a string");
+                node.first = static_cast<std::uint32_t>(text.data() - data_.data());
+                node.count = static_cast<std::uint32_t>(text.size());
+                AddNode(node, idOffset);
+                return;
+            }
             case Record::ClassWithId:
             case Record::SystemClassWithMembersAndTypes:
             case Record::ClassWithMembersAndTypes:
-            case Record::BinaryObjectString:
             case Record::BinaryArray:
             case Record::ArraySinglePrimitive:
             case Record::ArraySingleObject:
@@ -265,7 +292,7 @@ private:
         if (!libraries_.emplace(id, std::string(name)).second) Fail(fmt::format("library id {0} occurs twice", id), offset);
     }
 
-    // A record that defines an object; answers its node.
+    // A class or array record; answers its node.
     std::uint32_t ReadNodeRecord(std::uint8_t type, std::size_t offset, int depth) {
         if (depth > kMaxInlineDepth) Fail("records are nested too deeply", offset);
         switch (static_cast<Record>(type)) {
@@ -276,24 +303,14 @@ private:
                 const std::int32_t metadataId = I32("a metadata id");
                 auto found = metaById_.find(metadataId);
                 if (found == metaById_.end()) {
-                    Fail(fmt::format("object {0} refers to class metadata {1}, which is not defined before it", id, metadataId),
+                    Fail(fmt::format("object {0} refers to class metadata {1}, which is not defined before it", id,
+                                     metadataId),
                          metaOffset);
                 }
                 return ReadClassValues(id, found->second, offset, idOffset, depth);
             }
             case Record::SystemClassWithMembersAndTypes:
             case Record::ClassWithMembersAndTypes: return ReadClassWithTypes(type, offset, depth);
-            case Record::BinaryObjectString: {
-                const std::size_t idOffset = pos_;
-                Node node;
-                node.kind = Node::Kind::String;
-                node.offset = static_cast<std::uint32_t>(offset);
-                node.id = I32("a string id");
-                const std::string_view text = LengthPrefixed("a string");
-                node.first = static_cast<std::uint32_t>(text.data() - data_.data());
-                node.count = static_cast<std::uint32_t>(text.size());
-                return AddNode(node, idOffset);
-            }
             case Record::ArraySinglePrimitive: {
                 const std::size_t idOffset = pos_;
                 const std::int32_t id = I32("an array id");
@@ -340,13 +357,13 @@ private:
             member.binaryType = static_cast<BinaryType>(code);
         }
         std::vector<std::pair<std::string, std::int32_t>> classNames(info->members.size());
+        std::vector<std::size_t> classOffsets(info->members.size());
         for (std::size_t i = 0; i < info->members.size(); ++i) {
             MemberWire& member = meta.wire[i];
+            classOffsets[i] = pos_;
             switch (member.binaryType) {
                 case BinaryType::Primitive:
-                case BinaryType::PrimitiveArray:
-                    member.primitive = ReadPrimitiveType("a member's primitive type");
-                    break;
+                case BinaryType::PrimitiveArray: member.primitive = ReadPrimitiveType("a member's primitive type"); break;
                 case BinaryType::SystemClass: classNames[i].first = std::string(LengthPrefixed("a member's class name")); break;
                 case BinaryType::Class:
                     classNames[i].first = std::string(LengthPrefixed("a member's class name"));
@@ -360,7 +377,8 @@ private:
             info->library = LibraryName(I32("a class's library id"), libraryOffset);
         }
         for (std::size_t i = 0; i < info->members.size(); ++i) {
-            info->members[i].type = MemberType(meta.wire[i], classNames[i], offset);
+            info->members[i].type = MemberType(meta.wire[i], classNames[i], classOffsets[i]);
+            if (!info->members[i].type) meta.untypedMember = true;
         }
 
         meta.info = info;
@@ -412,7 +430,7 @@ private:
         }
         inner.remove_suffix(2);
         const std::size_t comma = inner.find(',');
-        std::string_view name = inner.substr(0, comma);
+        const std::string_view name = inner.substr(0, comma);
         std::string_view assembly = comma == std::string_view::npos ? std::string_view() : inner.substr(comma + 1);
         while (!assembly.empty() && assembly.front() == ' ') assembly.remove_prefix(1);
         if (assembly.starts_with("mscorlib")) assembly = {};
@@ -439,14 +457,19 @@ private:
             meta.second = info.Find("_size");
             if (meta.first < 0 || meta.second < 0 ||
                 meta.wire[static_cast<std::size_t>(meta.second)].binaryType != BinaryType::Primitive ||
-                meta.wire[static_cast<std::size_t>(meta.second)].primitive != PrimitiveType::Int32) {
+                meta.wire[static_cast<std::size_t>(meta.second)].primitive != PrimitiveType::Int32 ||
+                meta.wire[static_cast<std::size_t>(meta.first)].binaryType == BinaryType::Primitive) {
                 Fail(info.name + " lacks the members _items and _size (Int32)", offset);
             }
         } else if (info.name == wire::kHashtableName) {
             meta.shape = Meta::Shape::Hashtable;
             meta.first = info.Find("Keys");
             meta.second = info.Find("Values");
-            if (meta.first < 0 || meta.second < 0) Fail("a hash table lacks its members Keys and Values", offset);
+            if (meta.first < 0 || meta.second < 0 ||
+                meta.wire[static_cast<std::size_t>(meta.first)].binaryType == BinaryType::Primitive ||
+                meta.wire[static_cast<std::size_t>(meta.second)].binaryType == BinaryType::Primitive) {
+                Fail("a hash table lacks its members Keys and Values", offset);
+            }
         } else if (info.members.size() == 1 && info.members[0].name == wire::kEnumValueMember) {
             if (meta.wire[0].binaryType != BinaryType::Primitive || meta.wire[0].primitive != PrimitiveType::Int32) {
                 Fail("enum " + info.name + " is not based on Int32", offset);
@@ -460,30 +483,29 @@ private:
 
     std::uint32_t ReadClassValues(std::int32_t id, std::uint32_t metaIndex, std::size_t offset, std::size_t idOffset,
                                   int depth) {
-        std::vector<Raw>& values = Scratch(depth);
-        const std::size_t memberCount = metas_[metaIndex].wire.size();
-        for (std::size_t i = 0; i < memberCount; ++i) {
+        const std::size_t count = metas_[metaIndex].wire.size();
+        const std::size_t first = raws_.size();
+        // The members' slots come first; records written in place inside them follow.
+        raws_.resize(first + count);
+        for (std::size_t i = 0; i < count; ++i) {
             const MemberWire member = metas_[metaIndex].wire[i];
-            if (member.binaryType == BinaryType::Primitive) {
-                values.push_back(ReadPrimitive(member.primitive));
-            } else {
-                values.push_back(ReadValue(depth, false));
-            }
+            const Raw raw = member.binaryType == BinaryType::Primitive ? ReadPrimitive(member.primitive)
+                                                                       : ReadValue(depth, false);
+            Place(first + i, raw);
         }
         Node node;
         node.kind = Node::Kind::Class;
         node.id = id;
         node.offset = static_cast<std::uint32_t>(offset);
         node.meta = metaIndex;
-        node.first = static_cast<std::uint32_t>(raws_.size());
-        node.count = static_cast<std::uint32_t>(values.size());
-        raws_.insert(raws_.end(), values.begin(), values.end());
-        values.clear();
+        node.first = static_cast<std::uint32_t>(first);
+        node.count = static_cast<std::uint32_t>(count);
         return AddNode(node, idOffset);
     }
 
     // A value held by a member or an array element: a null, a reference, a boxed primitive,
-    // or a record written in place. Libraries announced in between are taken in passing.
+    // a string, or a record written in place. Libraries announced in between are taken in
+    // passing.
     Raw ReadValue(int depth, bool inArray) {
         for (;;) {
             Raw raw;
@@ -497,9 +519,8 @@ private:
                 case Record::ObjectNullMultiple: {
                     if (!inArray) Fail("a run of nulls outside an array", offset);
                     raw.tag = Raw::Tag::NullRun;
-                    raw.int32 = type == static_cast<std::uint8_t>(Record::ObjectNullMultiple256)
-                                    ? U8("a null count")
-                                    : Count("a null count");
+                    raw.int32 = type == static_cast<std::uint8_t>(Record::ObjectNullMultiple256) ? U8("a null count")
+                                                                                               : Count("a null count");
                     if (raw.int32 == 0) Fail("a run of zero nulls", offset);
                     return raw;
                 }
@@ -513,6 +534,14 @@ private:
                     value.offset = raw.offset;
                     return value;
                 }
+                case Record::BinaryObjectString: {
+                    I32("a string id");
+                    const std::string_view text = LengthPrefixed("a string");
+                    raw.tag = Raw::Tag::String;
+                    raw.text.start = static_cast<std::uint32_t>(text.data() - data_.data());
+                    raw.text.length = static_cast<std::uint32_t>(text.size());
+                    return raw;
+                }
                 default: break;
             }
             raw.tag = Raw::Tag::Node;
@@ -525,11 +554,14 @@ private:
     // buffers of the levels still being filled.
     std::vector<Raw>& Scratch(int depth) { return scratch_[static_cast<std::size_t>(depth)]; }
 
-    std::uint32_t ReadPrimitiveElements(std::int32_t id, std::int32_t length, PrimitiveType primitive, std::size_t offset,
-                                        std::size_t idOffset) {
+    std::uint32_t ReadPrimitiveElements(std::int32_t id, std::int32_t length, PrimitiveType primitive,
+                                        std::size_t offset, std::size_t idOffset) {
         const std::size_t bytes = static_cast<std::size_t>(length) * wire::PrimitiveSize(primitive);
-        if (bytes > Remaining()) {
-            Fail(fmt::format("an array of {0} elements runs past the end of the data", length), offset);
+        if (bytes > Remaining()) Fail(fmt::format("an array of {0} elements runs past the end of the data", length), offset);
+        if (primitive == PrimitiveType::Boolean) {
+            for (std::size_t i = 0; i < bytes; ++i) {
+                if (static_cast<std::uint8_t>(data_[pos_ + i]) > 1) Fail("a Boolean element is neither 0 nor 1", pos_ + i);
+            }
         }
         Node node;
         node.kind = Node::Kind::PrimitiveArray;
@@ -539,11 +571,6 @@ private:
         node.first = static_cast<std::uint32_t>(pos_);
         node.count = static_cast<std::uint32_t>(length);
         node.length = static_cast<std::uint32_t>(length);
-        if (primitive == PrimitiveType::Boolean) {
-            for (std::size_t i = 0; i < bytes; ++i) {
-                if (static_cast<std::uint8_t>(data_[pos_ + i]) > 1) Fail("a Boolean array element is neither 0 nor 1", pos_ + i);
-            }
-        }
         pos_ += bytes;
         return AddNode(node, idOffset);
     }
@@ -551,7 +578,6 @@ private:
     std::uint32_t ReadElements(std::int32_t id, std::int32_t length, bool stringsOnly, std::size_t offset,
                                std::size_t idOffset, int depth) {
         std::vector<Raw>& elements = Scratch(depth);
-        const std::size_t start = elements.size();
         std::int64_t filled = 0;
         while (filled < length) {
             const Raw raw = ReadValue(depth, true);
@@ -559,8 +585,7 @@ private:
                 if (raw.int32 > length - filled) Fail("a run of nulls overruns its array", raw.offset);
                 filled += raw.int32;
             } else {
-                if (stringsOnly && raw.tag != Raw::Tag::Null && raw.tag != Raw::Tag::Ref &&
-                    !(raw.tag == Raw::Tag::Node && nodes_[raw.node].kind == Node::Kind::String)) {
+                if (stringsOnly && raw.tag != Raw::Tag::Null && raw.tag != Raw::Tag::Ref && raw.tag != Raw::Tag::String) {
                     Fail("a string array holds something other than strings", raw.offset);
                 }
                 ++filled;
@@ -572,10 +597,11 @@ private:
         node.id = id;
         node.offset = static_cast<std::uint32_t>(offset);
         node.first = static_cast<std::uint32_t>(raws_.size());
-        node.count = static_cast<std::uint32_t>(elements.size() - start);
+        node.count = static_cast<std::uint32_t>(elements.size());
         node.length = static_cast<std::uint32_t>(length);
-        raws_.insert(raws_.end(), elements.begin() + static_cast<std::ptrdiff_t>(start), elements.end());
-        elements.resize(start);
+        raws_.resize(raws_.size() + elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i) Place(node.first + i, elements[i]);
+        elements.clear();
         return AddNode(node, idOffset);
     }
 
@@ -599,198 +625,256 @@ private:
                 return ReadPrimitiveElements(id, length, primitive, offset, idOffset);
             }
             case BinaryType::SystemClass: LengthPrefixed("an array's element class"); break;
-            case BinaryType::Class:
+            case BinaryType::Class: {
                 LengthPrefixed("an array's element class");
-                LibraryName(I32("an array's element library"), pos_ - 4);
+                const std::size_t libraryOffset = pos_;
+                LibraryName(I32("an array's element library"), libraryOffset);
                 break;
-            case BinaryType::PrimitiveArray:
-                ReadPrimitiveType("an array's element type");
-                break;
+            }
+            case BinaryType::PrimitiveArray: ReadPrimitiveType("an array's element type"); break;
             case BinaryType::String:
             case BinaryType::Object:
             case BinaryType::ObjectArray:
             case BinaryType::StringArray: break;
             default: Fail(fmt::format("an array has unknown element type {0}", elementType), typeOffset);
         }
-        return ReadElements(id, length, static_cast<BinaryType>(elementType) == BinaryType::String, offset, idOffset,
-                            depth);
+        const bool strings = static_cast<BinaryType>(elementType) == BinaryType::String;
+        return ReadElements(id, length, strings, offset, idOffset, depth);
     }
 
-    // --- building the graph ------------------------------------------------------------
+    // --- reading the graph -------------------------------------------------------------
 
     void Charge(std::uint64_t bytes, std::size_t offset) {
         spent_ += bytes;
-        if (spent_ > budget_) {
-            Fail(fmt::format("the data would expand to more than {0} bytes in memory", budget_), offset);
-        }
+        if (spent_ > budget_) Fail(fmt::format("the data would expand to more than {0} bytes in memory", budget_), offset);
     }
 
-    std::uint32_t Resolve(const Raw& raw) {
-        if (raw.tag == Raw::Tag::Node) return raw.node;
-        const std::uint32_t node = ids_.Find(raw.int32);
-        if (node == IdTable::kNone) {
-            Fail(fmt::format("a reference to object {0}, which the data does not contain", raw.int32), raw.offset);
-        }
-        return node;
-    }
-
-    Value BuildRaw(const Raw& raw, int depth) {
-        switch (raw.tag) {
-            case Raw::Tag::Null: return {};
-            case Raw::Tag::Boolean: return raw.boolean;
-            case Raw::Tag::Int32: return raw.int32;
-            case Raw::Tag::Int64: return raw.int64;
-            case Raw::Tag::Single: return raw.single;
-            case Raw::Tag::Double: return raw.real;
-            case Raw::Tag::Ref:
-            case Raw::Tag::Node: return BuildNode(Resolve(raw), depth);
-            case Raw::Tag::NullRun: break;
-        }
-        Fail("a run of nulls outside an array", raw.offset);
-    }
-
-    // Marks an object as taken into the graph; an object met twice would make a shared or
-    // cyclic graph, which the save files never hold.
+    // Marks a record as read; one met twice would make a shared or cyclic graph, which the
+    // save files never hold.
     void Take(Node& node) {
         if (node.used) Fail(fmt::format("object {0} is referenced more than once", node.id), node.offset);
         node.used = true;
     }
 
-    Value BuildNode(std::uint32_t index, int depth) {
-        if (depth > kMaxGraphDepth) Fail("objects are nested too deeply", nodes_[index].offset);
-        Node& node = nodes_[index];
-        if (node.kind == Node::Kind::String) {
-            Charge(sizeof(Value) + node.count, node.offset);
-            return std::string(data_.substr(node.first, node.count));
+    static Item MakeItem(Impl* impl, Item::Kind kind, std::uint64_t payload, std::uint32_t offset) {
+        Item item;
+        item.impl_ = impl;
+        item.kind_ = kind;
+        item.payload_ = payload;
+        item.offset_ = offset;
+        return item;
+    }
+
+    static std::uint64_t TextPayload(std::uint32_t start, std::uint32_t length) {
+        return static_cast<std::uint64_t>(start) | static_cast<std::uint64_t>(length) << 32;
+    }
+
+    template <class T>
+    static std::uint64_t Bits(T value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof value);
+        return bits;
+    }
+
+    Item ItemOfNode(std::uint32_t index, std::uint32_t offset) {
+        const Node& node = nodes_[index];
+        switch (node.kind) {
+            case Node::Kind::String: return MakeItem(this, Item::Kind::String, TextPayload(node.first, node.count), offset);
+            case Node::Kind::Class: break;
+            default: Fail("an array where a value is expected", node.offset);
         }
-        if (node.kind != Node::Kind::Class) Fail("an array where an object is expected", node.offset);
-        Take(node);
-        const Meta& meta = metas_[node.meta];
-        switch (meta.shape) {
-            case Meta::Shape::User: return BuildObject(node, meta, depth);
-            case Meta::Shape::Enum: {
-                Charge(sizeof(Value), node.offset);
-                return EnumValue{meta.enumType, raws_[node.first].int32};
-            }
-            case Meta::Shape::List: return BuildList(node, meta, depth);
-            case Meta::Shape::Hashtable: return BuildHashtable(node, meta, depth);
+        switch (metas_[node.meta].shape) {
+            case Meta::Shape::User: return MakeItem(this, Item::Kind::Object, index, offset);
+            case Meta::Shape::Enum: return MakeItem(this, Item::Kind::Enum, index, offset);
+            case Meta::Shape::List: return MakeItem(this, Item::Kind::List, index, offset);
+            case Meta::Shape::Hashtable: return MakeItem(this, Item::Kind::Hashtable, index, offset);
             case Meta::Shape::OtherSystem: break;
         }
-        Fail("unsupported .NET class " + meta.info->name, node.offset);
+        Fail("unsupported .NET class " + metas_[node.meta].info->name, node.offset);
     }
 
-    Value BuildObject(const Node& node, const Meta& meta, int depth) {
-        Charge(sizeof(Value) + sizeof(Object) + node.count * sizeof(Value), node.offset);
-        auto object = std::make_unique<Object>();
-        object->classInfo = meta.info;
-        object->members.reserve(node.count);
-        for (std::uint32_t i = 0; i < node.count; ++i) {
-            if (!meta.info->members[i].type) {
-                Fail(fmt::format("member {0} of class {1} is an array or an untyped object, which save files do not use",
-                                 meta.info->members[i].name, meta.info->name),
-                     node.offset);
+    Item ItemOf(const Raw& raw) {
+        switch (raw.tag) {
+            case Raw::Tag::Null: return MakeItem(this, Item::Kind::Null, 0, raw.offset);
+            case Raw::Tag::Boolean: return MakeItem(this, Item::Kind::Boolean, raw.boolean ? 1 : 0, raw.offset);
+            case Raw::Tag::Int32: return MakeItem(this, Item::Kind::Int32, Bits(raw.int32), raw.offset);
+            case Raw::Tag::Int64: return MakeItem(this, Item::Kind::Int64, Bits(raw.int64), raw.offset);
+            case Raw::Tag::Single: return MakeItem(this, Item::Kind::Single, Bits(raw.single), raw.offset);
+            case Raw::Tag::Double: return MakeItem(this, Item::Kind::Double, Bits(raw.real), raw.offset);
+            case Raw::Tag::String:
+                return MakeItem(this, Item::Kind::String, TextPayload(raw.text.start, raw.text.length), raw.offset);
+            case Raw::Tag::Node: return ItemOfNode(raw.node, raw.offset);
+            case Raw::Tag::Ref: {
+                const std::uint32_t target = ids_.Find(raw.int32);
+                if (target == IdTable::kNone) {
+                    Fail(fmt::format("a reference to object {0}, which the data does not contain", raw.int32), raw.offset);
+                }
+                if (target & kRawIndexFlag) {
+                    const Raw& text = raws_[target & ~kRawIndexFlag];
+                    return MakeItem(this, Item::Kind::String, TextPayload(text.text.start, text.text.length), raw.offset);
+                }
+                return ItemOfNode(target, raw.offset);
             }
-            object->members.push_back(BuildRaw(raws_[node.first + i], depth + 1));
+            case Raw::Tag::NullRun: break;
         }
-        return object;
+        Fail("a run of nulls outside an array", raw.offset);
     }
 
-    // The array record a list or hash table member refers to.
+    Item Root() {
+        const std::uint32_t root = ids_.Find(rootId_);
+        if (root == IdTable::kNone) Fail(fmt::format("the root object {0} is missing", rootId_), 1);
+        if (root & kRawIndexFlag) Fail("the root is a string inside another record", 1);
+        return ItemOfNode(root, nodes_[root].offset);
+    }
+
+    // The array record that a list's or hash table's member refers to, taken.
     Node& ArrayOf(const Node& owner, int member, std::string_view what) {
         const Raw& raw = raws_[owner.first + static_cast<std::uint32_t>(member)];
-        if (raw.tag != Raw::Tag::Ref && raw.tag != Raw::Tag::Node) Fail(fmt::format("{0} is not an array", what), raw.offset);
-        Node& array = nodes_[Resolve(raw)];
-        if (array.kind != Node::Kind::ObjectArray && array.kind != Node::Kind::PrimitiveArray) {
+        std::uint32_t index = IdTable::kNone;
+        if (raw.tag == Raw::Tag::Node) index = raw.node;
+        if (raw.tag == Raw::Tag::Ref) index = ids_.Find(raw.int32);
+        if (index == IdTable::kNone || (index & kRawIndexFlag) ||
+            (nodes_[index].kind != Node::Kind::ObjectArray && nodes_[index].kind != Node::Kind::PrimitiveArray)) {
             Fail(fmt::format("{0} is not an array", what), raw.offset);
         }
+        Node& array = nodes_[index];
         Take(array);
         return array;
     }
 
     // The first `count` elements of an array, null runs expanded.
-    std::vector<Value> Elements(const Node& array, std::uint32_t count, int depth) {
-        Charge(static_cast<std::uint64_t>(count) * sizeof(Value), array.offset);
-        std::vector<Value> values;
-        values.reserve(count);
+    std::vector<Item> Elements(const Node& array, std::uint32_t count) {
+        Charge(static_cast<std::uint64_t>(count) * sizeof(Item), array.offset);
+        std::vector<Item> items;
+        items.reserve(count);
         if (array.kind == Node::Kind::PrimitiveArray) {
+            const std::size_t size = wire::PrimitiveSize(array.primitive);
             const std::size_t saved = pos_;
-            pos_ = array.first;
-            for (std::uint32_t i = 0; i < count; ++i) values.push_back(BuildRaw(ReadPrimitive(array.primitive), depth));
+            for (std::uint32_t i = 0; i < count; ++i) {
+                pos_ = array.first + i * size;
+                items.push_back(ItemOf(ReadPrimitive(array.primitive)));
+            }
             pos_ = saved;
-            return values;
+            return items;
         }
-        for (std::uint32_t i = 0; i < array.count && values.size() < count; ++i) {
+        for (std::uint32_t i = 0; i < array.count && items.size() < count; ++i) {
             const Raw& raw = raws_[array.first + i];
             if (raw.tag == Raw::Tag::NullRun) {
-                const std::size_t nulls = std::min<std::size_t>(static_cast<std::size_t>(raw.int32), count - values.size());
-                values.resize(values.size() + nulls);
+                const std::size_t nulls = std::min<std::size_t>(static_cast<std::size_t>(raw.int32), count - items.size());
+                items.insert(items.end(), nulls, MakeItem(this, Item::Kind::Null, 0, raw.offset));
             } else {
-                values.push_back(BuildRaw(raw, depth));
+                items.push_back(ItemOf(raw));
             }
         }
-        return values;
+        return items;
     }
 
-    Value BuildList(const Node& node, const Meta& meta, int depth) {
+    std::vector<Item> ListItems(std::uint32_t index) {
+        Node& node = nodes_[index];
+        Take(node);
+        const Meta& meta = metas_[node.meta];
         const Raw& size = raws_[node.first + static_cast<std::uint32_t>(meta.second)];
         if (size.int32 < 0) Fail(fmt::format("a list's size is negative ({0})", size.int32), size.offset);
-        const Raw& itemsRaw = raws_[node.first + static_cast<std::uint32_t>(meta.first)];
-        Charge(sizeof(Value) + sizeof(List), node.offset);
-        auto list = std::make_unique<List>();
-        list->element = meta.listElement;
-        if (itemsRaw.tag == Raw::Tag::Null) {
-            if (size.int32 != 0) Fail("a list of elements has no element array", itemsRaw.offset);
-            return list;
+        if (raws_[node.first + static_cast<std::uint32_t>(meta.first)].tag == Raw::Tag::Null) {
+            if (size.int32 != 0) Fail("a list of elements has no element array", size.offset);
+            return {};
         }
         const Node& items = ArrayOf(node, meta.first, "a list's _items");
         if (static_cast<std::uint32_t>(size.int32) > items.length) {
             Fail(fmt::format("a list's size {0} exceeds its array's length {1}", size.int32, items.length), size.offset);
         }
-        list->items = Elements(items, static_cast<std::uint32_t>(size.int32), depth + 1);
-        // The list's name cannot tell an mscorlib enum from a class; its elements can.
-        if (list->element->kind == Type::Kind::Class) {
-            for (const Value& item : list->items) {
-                if (const auto* boxed = std::get_if<EnumValue>(&item)) {
-                    if (boxed->type->name == list->element->name) list->element = EnumElement(list->element, boxed->type);
-                    break;
-                }
-                if (!IsNull(item)) break;
-            }
-        }
-        return list;
+        return Elements(items, static_cast<std::uint32_t>(size.int32));
     }
 
-    TypePtr EnumElement(const TypePtr& declared, const TypePtr& boxed) {
-        auto found = enumElements_.find(declared.get());
-        if (found != enumElements_.end()) return found->second;
-        TypePtr element = Type::Enum(declared->name, declared->library.empty() ? boxed->library : declared->library);
-        enumElements_.emplace(declared.get(), element);
-        return element;
-    }
-
-    Value BuildHashtable(const Node& node, const Meta& meta, int depth) {
-        Charge(sizeof(Value) + sizeof(Hashtable), node.offset);
+    std::vector<std::pair<std::int32_t, Item>> HashtableEntries(std::uint32_t index) {
+        Node& node = nodes_[index];
+        Take(node);
+        const Meta& meta = metas_[node.meta];
         const Node& keys = ArrayOf(node, meta.first, "a hash table's Keys");
         const Node& values = ArrayOf(node, meta.second, "a hash table's Values");
         if (keys.length != values.length) {
             Fail(fmt::format("a hash table has {0} keys but {1} values", keys.length, values.length), node.offset);
         }
-        std::vector<Value> keyValues = Elements(keys, keys.length, depth + 1);
-        std::vector<Value> valueValues = Elements(values, values.length, depth + 1);
-        auto table = std::make_unique<Hashtable>();
-        table->entries.reserve(keyValues.size());
+        const std::vector<Item> keyItems = Elements(keys, keys.length);
+        std::vector<Item> valueItems = Elements(values, values.length);
+        std::vector<std::pair<std::int32_t, Item>> entries;
+        entries.reserve(keyItems.size());
         std::unordered_set<std::int32_t> seen;
-        for (std::size_t i = 0; i < keyValues.size(); ++i) {
-            const auto* key = std::get_if<std::int32_t>(&keyValues[i]);
-            if (!key) Fail(fmt::format("a hash table key is {0}, not an Int32", DescribeValue(keyValues[i])), keys.offset);
-            if (!seen.insert(*key).second) Fail(fmt::format("hash table key {0} occurs twice", *key), keys.offset);
-            table->entries.emplace_back(*key, std::move(valueValues[i]));
+        for (std::size_t i = 0; i < keyItems.size(); ++i) {
+            if (keyItems[i].kind() != Item::Kind::Int32) {
+                Fail(fmt::format("a hash table key is {0}, not an Int32", keyItems[i].Describe()), keyItems[i].offset());
+            }
+            const std::int32_t key = keyItems[i].Int32();
+            if (!seen.insert(key).second) Fail(fmt::format("hash table key {0} occurs twice", key), keyItems[i].offset());
+            entries.emplace_back(key, valueItems[i]);
         }
-        return table;
+        return entries;
+    }
+
+    ObjectView Object(std::uint32_t index) {
+        Node& node = nodes_[index];
+        const Meta& meta = metas_[node.meta];
+        if (meta.untypedMember) {
+            Fail(fmt::format("class {0} has a member declared as an array or an untyped object, which save files do not use",
+                             meta.info->name),
+                 node.offset);
+        }
+        Take(node);
+        ObjectView view;
+        view.impl_ = this;
+        view.info_ = &meta.info;
+        view.node_ = index;
+        return view;
+    }
+
+    Value ToValue(const Item& item, int depth) {
+        if (depth > kMaxGraphDepth) Fail("objects are nested too deeply", item.offset());
+        switch (item.kind()) {
+            case Item::Kind::Null: return {};
+            case Item::Kind::Boolean: return item.Boolean();
+            case Item::Kind::Int32: return item.Int32();
+            case Item::Kind::Int64: return item.Int64();
+            case Item::Kind::Single: return item.Single();
+            case Item::Kind::Double: return item.Double();
+            case Item::Kind::String: return std::string(item.String());
+            case Item::Kind::Enum: return EnumValue{item.EnumType(), item.EnumNumber()};
+            case Item::Kind::Object: {
+                const ObjectView view = item.Object();
+                Charge(sizeof(engine::nrbf::Object) + view.size() * sizeof(Value), item.offset());
+                auto object = std::make_unique<engine::nrbf::Object>();
+                object->classInfo = view.classInfo();
+                object->members.reserve(view.size());
+                for (std::size_t i = 0; i < view.size(); ++i) object->members.push_back(ToValue(view.Member(i), depth + 1));
+                return object;
+            }
+            case Item::Kind::List: {
+                auto list = std::make_unique<List>();
+                list->element = item.ListElement();
+                for (const Item& element : item.ListItems()) list->items.push_back(ToValue(element, depth + 1));
+                // A list's class name cannot tell an mscorlib enum from a class; its elements can.
+                if (list->element->kind == Type::Kind::Class) {
+                    for (const Value& element : list->items) {
+                        const auto* boxed = std::get_if<EnumValue>(&element);
+                        if (boxed && boxed->type->name == list->element->name) list->element = boxed->type;
+                        if (!IsNull(element)) break;
+                    }
+                }
+                return list;
+            }
+            case Item::Kind::Hashtable: {
+                auto table = std::make_unique<Hashtable>();
+                for (const auto& [key, value] : item.HashtableEntries()) {
+                    table->entries.emplace_back(key, ToValue(value, depth + 1));
+                }
+                return table;
+            }
+        }
+        return {};
     }
 
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::int32_t rootId_ = 0;
     IdTable ids_;
     std::vector<Node> nodes_;
     std::vector<Raw> raws_;
@@ -799,14 +883,127 @@ private:
     std::unordered_map<std::int32_t, std::uint32_t> metaById_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::string, TypePtr> listElements_;
-    std::unordered_map<const Type*, TypePtr> enumElements_;
-    TypePtr primitiveTypes_[17];
+    std::array<TypePtr, 17> primitiveTypes_;
     std::uint64_t budget_ = 0;
     std::uint64_t spent_ = 0;
 };
 
+// --- public surface ------------------------------------------------------------------------
+
+Document::Document(std::string_view bytes) : impl_(std::make_unique<Impl>(bytes)) {}
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+Document::Item Document::Root() { return impl_->Root(); }
+
+Value Document::ToValue() { return impl_->ToValue(impl_->Root(), 0); }
+
+namespace {
+
+[[noreturn]] void WrongKind(const Document::Item& item, std::string_view wanted) {
+    throw FormatError(fmt::format("expected {0}, found {1}", wanted, item.Describe()), item.offset());
+}
+
+template <class T>
+T FromBits(std::uint64_t bits) {
+    T value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 }  // namespace
 
-Value Decode(std::string_view bytes) { return Decoder(bytes).Run(); }
+bool Document::Item::Boolean() const {
+    if (kind_ != Kind::Boolean) WrongKind(*this, "a Boolean");
+    return payload_ != 0;
+}
+
+std::int32_t Document::Item::Int32() const {
+    if (kind_ != Kind::Int32) WrongKind(*this, "an Int32");
+    return FromBits<std::int32_t>(payload_);
+}
+
+std::int64_t Document::Item::Int64() const {
+    if (kind_ != Kind::Int64) WrongKind(*this, "an Int64");
+    return FromBits<std::int64_t>(payload_);
+}
+
+float Document::Item::Single() const {
+    if (kind_ != Kind::Single) WrongKind(*this, "a Single");
+    return FromBits<float>(payload_);
+}
+
+double Document::Item::Double() const {
+    if (kind_ != Kind::Double) WrongKind(*this, "a Double");
+    return FromBits<double>(payload_);
+}
+
+std::string_view Document::Item::String() const {
+    if (kind_ != Kind::String) WrongKind(*this, "a String");
+    const auto start = static_cast<std::uint32_t>(payload_);
+    const auto length = static_cast<std::uint32_t>(payload_ >> 32);
+    // Shared strings may be read many times; each reading counts against the budget.
+    impl_->Charge(length, offset_);
+    return impl_->data_.substr(start, length);
+}
+
+const TypePtr& Document::Item::EnumType() const {
+    if (kind_ != Kind::Enum) WrongKind(*this, "an enum");
+    return impl_->metas_[impl_->nodes_[static_cast<std::uint32_t>(payload_)].meta].enumType;
+}
+
+std::int32_t Document::Item::EnumNumber() const {
+    if (kind_ != Kind::Enum) WrongKind(*this, "an enum");
+    return impl_->raws_[impl_->nodes_[static_cast<std::uint32_t>(payload_)].first].int32;
+}
+
+Document::ObjectView Document::Item::Object() const {
+    if (kind_ != Kind::Object) WrongKind(*this, "an object");
+    return impl_->Object(static_cast<std::uint32_t>(payload_));
+}
+
+const TypePtr& Document::Item::ListElement() const {
+    if (kind_ != Kind::List) WrongKind(*this, "a List");
+    return impl_->metas_[impl_->nodes_[static_cast<std::uint32_t>(payload_)].meta].listElement;
+}
+
+std::vector<Document::Item> Document::Item::ListItems() const {
+    if (kind_ != Kind::List) WrongKind(*this, "a List");
+    return impl_->ListItems(static_cast<std::uint32_t>(payload_));
+}
+
+std::vector<std::pair<std::int32_t, Document::Item>> Document::Item::HashtableEntries() const {
+    if (kind_ != Kind::Hashtable) WrongKind(*this, "a Hashtable");
+    return impl_->HashtableEntries(static_cast<std::uint32_t>(payload_));
+}
+
+std::string Document::Item::Describe() const {
+    switch (kind_) {
+        case Kind::Null: return "null";
+        case Kind::Boolean: return "Boolean";
+        case Kind::Int32: return "Int32";
+        case Kind::Int64: return "Int64";
+        case Kind::Single: return "Single";
+        case Kind::Double: return "Double";
+        case Kind::String: return "String";
+        case Kind::Enum: return "enum " + EnumType()->name;
+        case Kind::Object:
+            return "object " + impl_->metas_[impl_->nodes_[static_cast<std::uint32_t>(payload_)].meta].info->name;
+        case Kind::List: return "List";
+        case Kind::Hashtable: return "Hashtable";
+    }
+    return "unknown";
+}
+
+std::size_t Document::ObjectView::size() const { return (*info_)->members.size(); }
+
+Document::Item Document::ObjectView::Member(std::size_t index) const {
+    const Node& node = impl_->nodes_[node_];
+    if (index >= node.count) throw std::out_of_range("member index out of range");
+    return impl_->ItemOf(impl_->raws_[node.first + index]);
+}
+
+Value Decode(std::string_view bytes) { return Document(bytes).ToValue(); }
 
 }  // namespace engine::nrbf
