@@ -119,11 +119,11 @@ Value ObjectFromJson(const Json& json, const Type& type, const Path& path) {
 
 Value FromJson(const Json& json, const TypePtr& type, const Path& path) {
     if (type->kind == Type::Kind::Primitive) {
-        if (json.is_null()) Fail(path, "a " + engine::nrbf::DescribeType(*type) + " cannot be null");
+        if (json.is_null()) Fail(path, "null is not allowed for " + engine::nrbf::DescribeType(*type));
         return PrimitiveFromJson(json, type->primitive, path);
     }
     if (type->kind == Type::Kind::Enum) {
-        if (json.is_null()) Fail(path, "an enum (" + type->name + ") cannot be null");
+        if (json.is_null()) Fail(path, "null is not allowed for enum " + type->name);
         return engine::nrbf::EnumValue{type, Integer<std::int32_t>(json, path, type->name.c_str())};
     }
     if (json.is_null()) return {};
@@ -139,9 +139,6 @@ Value FromJson(const Json& json, const TypePtr& type, const Path& path) {
             for (std::size_t i = 0; i < json.size(); ++i) {
                 const Path itemPath{&path, {}, i, true};
                 Value item = FromJson(json[i], type->element, itemPath);
-                if (engine::nrbf::IsNull(item) && type->element->kind == Type::Kind::Enum) {
-                    Fail(itemPath, "an enum cannot be null");
-                }
                 items.push_back(std::move(item));
             }
             return engine::nrbf::MakeList(type->element, std::move(items));
