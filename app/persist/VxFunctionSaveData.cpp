@@ -3,6 +3,7 @@
 #include "core/FileConstants.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/nrbf/Document.h"
 #include "engine/nrbf/Encoder.h"
 #include "persist/SaveFileSchema.h"
@@ -10,38 +11,10 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// The whole file, or nothing when it does not exist.
-std::optional<std::string> ReadFileIfPresent(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw engine::FileError(fmt::format("cannot open {0}: {1}", path, std::strerror(errno)));
-    }
-    std::string bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            throw engine::FileError(fmt::format("cannot read {0}: {1}", path, std::strerror(error)));
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // Keeps an undecodable file for inspection and out of the way of the next start.
 void SetAside(std::string_view fileName, const std::string& path, const std::string& reason) {
@@ -67,11 +40,11 @@ template <class T>
 std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSuccess) {
     loadSuccess = false;
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
-    std::optional<std::string> bytes = ReadFileIfPresent(path);
-    if (!bytes) return std::nullopt;
+    std::optional<engine::MappedFile> file = engine::MappedFile::OpenIfExists(path);
+    if (!file) return std::nullopt;
     std::string reason;
     try {
-        engine::nrbf::Document document(*bytes);
+        engine::nrbf::Document document(file->bytes());
         std::optional<T> data = SaveFileSchema::FromDocument<T>(document);
         loadSuccess = true;
         return data;
@@ -80,6 +53,7 @@ std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSucce
     } catch (const SchemaMismatch& error) {
         reason = error.what();
     }
+    file.reset();
     SetAside(fileName, path, reason);
     return std::nullopt;
 }

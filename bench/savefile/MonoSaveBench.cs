@@ -1,5 +1,6 @@
-// Mono's BinaryFormatter on a content list written by the application: loads FILE and saves
-// it back ROUNDS times, printing the best load and save times in milliseconds.
+// Mono's BinaryFormatter on a content list written by the application: loads FILE, then
+// serializes the list into memory and saves it to a file, ROUNDS times. Prints the best
+// times in milliseconds (load, serialize, save) and the size of Mono's file in bytes.
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -25,22 +26,26 @@ public static class MonoSaveBench {
     public static int Main(string[] args) {
         string file = args[0];
         int rounds = int.Parse(args[1]);
-        byte[] bytes = File.ReadAllBytes(file);
-        double bestLoad = double.MaxValue, bestSave = double.MaxValue;
         string copy = file + ".mono";
+        double bestLoad = double.MaxValue, bestSerialize = double.MaxValue, bestSave = double.MaxValue;
         for (int round = 0; round < rounds; ++round) {
             var watch = Stopwatch.StartNew();
             object graph;
             using (var stream = File.OpenRead(file)) graph = new BinaryFormatter().Deserialize(stream);
             bestLoad = Math.Min(bestLoad, watch.Elapsed.TotalMilliseconds);
             if (((List<VxNetwork.CharacterData>)graph).Count == 0) return 1;
+
+            watch = Stopwatch.StartNew();
+            using (var memory = new MemoryStream()) new BinaryFormatter().Serialize(memory, graph);
+            bestSerialize = Math.Min(bestSerialize, watch.Elapsed.TotalMilliseconds);
+
             watch = Stopwatch.StartNew();
             using (var stream = File.Create(copy)) new BinaryFormatter().Serialize(stream, graph);
             bestSave = Math.Min(bestSave, watch.Elapsed.TotalMilliseconds);
         }
-        long ours = bytes.Length, theirs = new FileInfo(copy).Length;
+        long size = new FileInfo(copy).Length;
         File.Delete(copy);
-        Console.WriteLine("{0:F1} {1:F1} {2} {3}", bestLoad, bestSave, ours, theirs);
+        Console.WriteLine("{0:F1} {1:F1} {2:F1} {3}", bestLoad, bestSerialize, bestSave, size);
         return 0;
     }
 }

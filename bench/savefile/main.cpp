@@ -1,9 +1,11 @@
-// Saves and loads a content list of 100,000 records (about 27 MB) through VxFunction, and,
-// when Mono is installed, has Mono's BinaryFormatter load and save the same file, printing
-// the times and the ratios.
+// A content list of 100,000 records (about 28 MB): the application's save and load beside
+// Mono's BinaryFormatter on the same file, when Mono is installed. Prints times (best of a
+// few rounds), ratios and both file sizes.
 #include "catalog/CharacterData.h"
 #include "core/FileConstants.h"
+#include "engine/nrbf/Encoder.h"
 #include "engine/platform/Platform.h"
+#include "persist/SaveFileSchema.h"
 #include "persist/VxFunction.h"
 
 #include <fmt/format.h>
@@ -49,16 +51,20 @@ double BestMillis(F&& run) {
     return best;
 }
 
-// Mono's load and save of `file` in milliseconds, or false when Mono is not available.
-bool RunMono(const std::filesystem::path& file, double& loadMillis, double& saveMillis) {
+struct MonoFigures {
+    double load = 0, serialize = 0, save = 0, size = 0;
+};
+
+// Mono loading, serializing and saving `file`; false when Mono is not available.
+bool RunMono(const std::filesystem::path& file, MonoFigures& mono) {
 #ifdef DALBO_MONO_BENCH
     const std::string command = fmt::format("mono '{0}' '{1}' {2}", DALBO_MONO_BENCH, file.string(), kRounds);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return false;
-    const int read = std::fscanf(pipe, "%lf %lf", &loadMillis, &saveMillis);
-    return ::pclose(pipe) == 0 && read == 2;
+    const int read = std::fscanf(pipe, "%lf %lf %lf %lf", &mono.load, &mono.serialize, &mono.save, &mono.size);
+    return ::pclose(pipe) == 0 && read == 4;
 #else
-    (void)file, (void)loadMillis, (void)saveMillis;
+    (void)file, (void)mono;
     return false;
 #endif
 }
@@ -70,28 +76,34 @@ int main() {
     std::filesystem::remove_all(dir);
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();
+    const char* fileName = FileConstants::_characterDataFile;
 
     const std::vector<VxNetwork::CharacterData> records = MakeRecords();
-    const double save = BestMillis([&] { VxFunction::SaveData(FileConstants::_characterDataFile, records); });
+    const double serialize = BestMillis([&] { (void)engine::nrbf::Encode(SaveFileSchema::ToGraph(records)); });
+    const double save = BestMillis([&] { VxFunction::SaveData(fileName, records); });
     std::size_t loaded = 0;
     const double load = BestMillis([&] {
         bool success = false;
-        loaded = VxFunction::LoadData<std::vector<VxNetwork::CharacterData>>(FileConstants::_characterDataFile, success)
-                     .value_or(std::vector<VxNetwork::CharacterData>{})
-                     .size();
+        loaded = VxFunction::LoadData<std::vector<VxNetwork::CharacterData>>(fileName, success).value_or(
+            std::vector<VxNetwork::CharacterData>{}).size();
     });
-    const std::filesystem::path file = FileConstants::GetPathForDocumentsFile(FileConstants::_characterDataFile);
-    const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-    fmt::print("{0} records, {1:.1f} MB, loaded back {2}\n", kRecords, megabytes, loaded);
-    fmt::print("dalbo  save {0:8.1f} ms   load {1:8.1f} ms   (best of {2})\n", save, load, kRounds);
+    const std::filesystem::path file = FileConstants::GetPathForDocumentsFile(fileName);
+    const auto size = static_cast<double>(std::filesystem::file_size(file));
 
-    double monoLoad = 0, monoSave = 0;
-    if (RunMono(file, monoLoad, monoSave)) {
-        fmt::print("mono   save {0:8.1f} ms   load {1:8.1f} ms\n", monoSave, monoLoad);
-        fmt::print("ratio  save {0:8.1f} x    load {1:8.1f} x   (goal: at least 20 x)\n", monoSave / save, monoLoad / load);
+    fmt::print("{0} records, {1:.1f} MB, {2} loaded back; best of {3} rounds\n", kRecords, size / 1e6, loaded, kRounds);
+    fmt::print("              serialize     save to file     load from file\n");
+    fmt::print("dalbo    {0:10.1f} ms   {1:10.1f} ms*   {2:10.1f} ms\n", serialize, save, load);
+    MonoFigures mono;
+    if (RunMono(file, mono)) {
+        fmt::print("mono     {0:10.1f} ms   {1:10.1f} ms    {2:10.1f} ms\n", mono.serialize, mono.save, mono.load);
+        fmt::print("ratio    {0:10.1f} x    {1:10.1f} x     {2:10.1f} x    (goal: 20 x)\n", mono.serialize / serialize,
+                   mono.save / save, mono.load / load);
+        fmt::print("file size: dalbo {0:.0f} bytes, mono {1:.0f} bytes ({2:+.2f} %)\n", size, mono.size,
+                   100.0 * (size - mono.size) / mono.size);
     } else {
-        fmt::print("mono   not available: no comparison\n");
+        fmt::print("mono: not installed, no comparison\n");
     }
+    fmt::print("* save to file is durable (temporary file, flushed to disk, renamed); Mono's is not flushed\n");
     std::filesystem::remove_all(dir);
     return loaded == static_cast<std::size_t>(kRecords) ? 0 : 1;
 }

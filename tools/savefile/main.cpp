@@ -2,17 +2,16 @@
 #include "GraphJson.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/MappedFile.h"
 #include "engine/nrbf/Decoder.h"
 #include "engine/nrbf/Encoder.h"
 #include "persist/SaveFileSchema.h"
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,19 +28,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw Failure("cannot read " + path);
-    return std::move(bytes).str();
+engine::MappedFile OpenFile(const std::string& path) {
+    std::optional<engine::MappedFile> file = engine::MappedFile::OpenIfExists(path);
+    if (!file) throw Failure("cannot open " + path + ": no such file");
+    return std::move(*file);
 }
 
 void Dump(const std::string& file) {
-    const std::string bytes = ReadFile(file);
+    const engine::MappedFile bytes = OpenFile(file);
     try {
-        std::cout << GraphToJson(engine::nrbf::Decode(bytes));
+        std::cout << GraphToJson(engine::nrbf::Decode(bytes.bytes()));
     } catch (const engine::nrbf::FormatError& error) {
         throw Failure(file + " is not a readable save file: " + error.what());
     }
@@ -52,10 +48,10 @@ void Write(const std::string& root, const std::string& jsonFile, const std::stri
     if (!rootType) {
         throw Failure("unknown ROOT \"" + root + "\" (use appData, notification, characterData or categoryData)");
     }
-    const std::string json = ReadFile(jsonFile);
+    const engine::MappedFile json = OpenFile(jsonFile);
     std::string bytes;
     try {
-        bytes = engine::nrbf::Encode(JsonToGraph(json, rootType));
+        bytes = engine::nrbf::Encode(JsonToGraph(json.bytes(), rootType));
     } catch (const JsonError& error) {
         throw Failure(jsonFile + ": " + error.what());
     } catch (const std::invalid_argument& error) {

@@ -31,6 +31,49 @@ struct TypeInfo {
 };
 
 // .NET's List<T> grows from 0 to 4 and then doubles, so n additions leave this capacity.
+std::int32_t ListCapacity(std::size_t count);
+
+// About the size of the stream for `root` (class descriptions and libraries aside, which a
+// margin covers); the writer grows its buffer if it falls short.
+std::size_t EstimateSize(const Value& root) {
+    std::size_t size = 4096;
+    std::vector<const Value*> pending;
+    // Leaves are counted at once; only objects, lists and hash tables wait their turn.
+    const auto add = [&](const Value& value) {
+        if (const std::optional<std::string_view> text = TextOf(value)) {
+            size += 10 + text->size();
+        } else if (std::holds_alternative<EnumValue>(value)) {
+            size += 13;
+        } else if (std::holds_alternative<std::unique_ptr<Object>>(value) ||
+                   std::holds_alternative<std::unique_ptr<List>>(value) ||
+                   std::holds_alternative<std::unique_ptr<Hashtable>>(value)) {
+            size += 5;
+            pending.push_back(&value);
+        } else {
+            size += 8;
+        }
+    };
+    add(root);
+    while (!pending.empty()) {
+        const Value& value = *pending.back();
+        pending.pop_back();
+        if (const auto* object = std::get_if<std::unique_ptr<Object>>(&value)) {
+            size += 9;
+            for (const Value& member : (*object)->members) add(member);
+        } else if (const auto* list = std::get_if<std::unique_ptr<List>>(&value)) {
+            const std::size_t spare = static_cast<std::size_t>(ListCapacity((*list)->items.size())) - (*list)->items.size();
+            const bool boxedSpares = (*list)->element && (*list)->element->kind == Type::Kind::Enum;
+            size += 64 + (boxedSpares ? 13 * spare : 8 * spare);
+            for (const Value& item : (*list)->items) add(item);
+        } else {
+            const auto& table = std::get<std::unique_ptr<Hashtable>>(value);
+            size += 64 + 6 * table->entries.size();
+            for (const auto& entry : table->entries) add(entry.second);
+        }
+    }
+    return size + size / 64;
+}
+
 std::int32_t ListCapacity(std::size_t count) {
     if (count == 0) return 0;
     std::int64_t capacity = 4;
@@ -41,7 +84,9 @@ std::int32_t ListCapacity(std::size_t count) {
 class Encoder {
 public:
     std::string Run(const Value& root) {
-        out_.resize(4096);
+        // Sized once up front: growing a buffer of many megabytes step by step costs more
+        // than walking the graph twice.
+        out_.resize(EstimateSize(root));
         WriteU8(Record::SerializedStreamHeader);
         WriteI32(1);   // root id
         WriteI32(-1);  // header id
