@@ -31,10 +31,23 @@ struct TypeInfo {
 };
 
 // .NET's List<T> grows from 0 to 4 and then doubles, so n additions leave this capacity.
-std::int32_t ListCapacity(std::size_t count);
+std::int32_t ListCapacity(std::size_t count) {
+    if (count == 0) return 0;
+    std::int64_t capacity = 4;
+    while (capacity < static_cast<std::int64_t>(count)) capacity *= 2;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(capacity, INT32_MAX));
+}
+
+bool IsEmptyPointer(const Value& value) {
+    if (const auto* object = std::get_if<std::unique_ptr<Object>>(&value)) return !*object || !(*object)->classInfo;
+    if (const auto* list = std::get_if<std::unique_ptr<List>>(&value)) return !*list;
+    if (const auto* table = std::get_if<std::unique_ptr<Hashtable>>(&value)) return !*table;
+    return false;
+}
 
 // About the size of the stream for `root` (class descriptions and libraries aside, which a
-// margin covers); the writer grows its buffer if it falls short.
+// margin covers); the writer grows its buffer if it falls short. Also the one walk that
+// meets every value first, so it turns away empty pointers before anything dereferences them.
 std::size_t EstimateSize(const Value& root) {
     std::size_t size = 4096;
     std::vector<const Value*> pending;
@@ -47,6 +60,7 @@ std::size_t EstimateSize(const Value& root) {
         } else if (std::holds_alternative<std::unique_ptr<Object>>(value) ||
                    std::holds_alternative<std::unique_ptr<List>>(value) ||
                    std::holds_alternative<std::unique_ptr<Hashtable>>(value)) {
+            if (IsEmptyPointer(value)) Invalid("an empty object, list or hash table pointer (null is std::monostate)");
             size += 5;
             pending.push_back(&value);
         } else {
@@ -72,13 +86,6 @@ std::size_t EstimateSize(const Value& root) {
         }
     }
     return size + size / 64;
-}
-
-std::int32_t ListCapacity(std::size_t count) {
-    if (count == 0) return 0;
-    std::int64_t capacity = 4;
-    while (capacity < static_cast<std::int64_t>(count)) capacity *= 2;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(capacity, INT32_MAX));
 }
 
 class Encoder {
@@ -408,7 +415,6 @@ private:
     }
 
     void WriteObject(const Object& object, std::int32_t id) {
-        if (!object.classInfo) Invalid("an object without its class");
         const ClassInfo& info = *object.classInfo;
         if (object.members.size() != info.members.size()) {
             Invalid(fmt::format("an object of {0} has {1} values for {2} members", info.name,

@@ -111,7 +111,7 @@ struct Describer {
         return "enum " + (value.type ? value.type->name : std::string("?"));
     }
     std::string operator()(const std::unique_ptr<Object>& object) const {
-        return "object " + object->classInfo->name;
+        return "object " + (object && object->classInfo ? object->classInfo->name : std::string("?"));
     }
     std::string operator()(const std::unique_ptr<List>&) const { return "List"; }
     std::string operator()(const std::unique_ptr<Hashtable>&) const { return "Hashtable"; }

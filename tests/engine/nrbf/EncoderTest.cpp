@@ -186,6 +186,7 @@ TEST(NrbfEncoder, RejectsGraphsItCannotWrite) {
          }},
         {"a null in an enum list", [&] { return MakeList(schema.days->element, Values(Value{})); }},
         {"a list without element type", [] { return MakeList(nullptr, {}); }},
+        {"an empty object pointer", [&] { return MakeList(schema.petType, Values(std::unique_ptr<Object>())); }},
         {"a duplicate hash-table key",
          [] {
              std::vector<std::pair<std::int32_t, Value>> entries;
