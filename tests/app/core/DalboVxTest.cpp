@@ -97,6 +97,7 @@ TEST_F(DalboVxTest, StartsTheServicesInOrderWithTheirLogLines) {
 }
 
 TEST_F(DalboVxTest, ScreenResolutionFollowsTheReferenceAspect) {
+    DalboVx& root = Start();
     struct Case {
         int width, height;
         int expectedWidth, expectedHeight;
@@ -104,7 +105,7 @@ TEST_F(DalboVxTest, ScreenResolutionFollowsTheReferenceAspect) {
     for (const Case& c : {Case{1080, 1920, 1080, 1920}, Case{1200, 1600, 1000, 1600}, Case{800, 1280, 800, 1280}}) {
         screen.SetSize(c.width, c.height);
         engine::LogCapture log;
-        DalboVx::Instance().SetScreenResolution();
+        root.SetScreenResolution();
         EXPECT_EQ(screen.Width(), c.expectedWidth) << c.width << "x" << c.height;
         EXPECT_EQ(screen.Height(), c.expectedHeight) << c.width << "x" << c.height;
         if (c.width == 1200) {
