@@ -14,11 +14,7 @@ template <class T>
 class SingletonGameObject : public engine::Component {
 public:
     static T& Instance() {
-        if (T* held = _instance.Get()) return *held;
-        if (T* found = engine::FindObjectOfType<T>()) {
-            _instance = found;
-            return *found;
-        }
+        if (T* existing = FindInstance()) return *existing;
         engine::GameObject& object = engine::GameObject::Create(std::string(_defaultName) + engine::TypeNameOf<T>());
         engine::DontDestroyOnLoad(object);
         _obj = &object;
@@ -27,7 +23,13 @@ public:
         return created;
     }
 
-    static bool HasInstance() { return static_cast<bool>(_instance); }
+    // The held instance, else one placed in the loaded scenes (then held), else none; never
+    // creates one.
+    static T* FindInstance() {
+        if (!_instance) _instance = engine::FindObjectOfType<T>();
+        return _instance.Get();
+    }
+    static bool HasInstance() { return FindInstance() != nullptr; }
 
     // Destroys the scene object this pattern made itself; an instance found in a scene is only
     // forgotten.

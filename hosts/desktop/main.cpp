@@ -76,6 +76,16 @@ int Run(const HostOptions& options) {
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
 
+    // The application shuts down in order however the loop ends, before the services it uses go.
+    struct Shutdown {
+        engine::FilePreferenceStore& preferences;
+        ~Shutdown() {
+            engine::log::Info("Application quit");
+            if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+            preferences.Save();
+        }
+    } shutdown{preferences};
+
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !quitRequested && (!options.frames || frame < *options.frames); ++frame) {
         engine.Frame();
@@ -85,10 +95,6 @@ int Run(const HostOptions& options) {
         if (nextFrame < now) nextFrame = now;  // a slow frame does not make the next ones rush
         std::this_thread::sleep_until(nextFrame);
     }
-
-    engine::log::Info("Application quit");
-    if (DalboVx::HasInstance()) DalboVx::Instance().OnApplicationQuit();
-    preferences.Save();
     return 0;
 }
 
