@@ -28,7 +28,7 @@ std::vector<VxNetwork::CharacterData> MakeRecords() {
         const std::string id = fmt::format("call_{0:06}", i);
         record._id = id;
         record._name = fmt::format("달보와 친구들 {0}", i);
-        record._test = "N";
+        record._test = std::string(1, 'N');  // not a literal: GCC 12 warns wrongly about assigning one
         record._colorImage = fmt::format("http://cdn.example.com/contents/thumbnails/{0}_color.png", id);
         record._grayImage = fmt::format("http://cdn.example.com/contents/thumbnails/{0}_gray.png", id);
         record._file = fmt::format("http://cdn.example.com/contents/packages/{0}.zip", id);
