@@ -52,4 +52,10 @@ struct ProgressArgs {
     std::int64_t contentLength;
 };
 
+// The total a download is heading for, from its progress and the bytes received: received /
+// progress, or 0 while the progress is 0.
+inline std::int64_t EstimateContentLength(float progress, std::int64_t received) {
+    return progress != 0 ? static_cast<std::int64_t>(static_cast<double>(received) / progress) : 0;
+}
+
 }  // namespace VxNetwork
