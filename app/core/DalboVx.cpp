@@ -1,6 +1,7 @@
 #include "core/DalboVx.h"
 
 #include "core/FileConstants.h"
+#include "network/WebManager.h"
 #include "persist/SaveManager.h"
 #include "persist/VxFunction.h"
 #include "platform/FirebaseManager.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 
@@ -56,6 +58,7 @@ void DalboVx::Initialize() {
 // Releases in the fixed order: the request manager, the push service, local notifications,
 // SaveManager, the video player manager, CharacterManager, the asset manager, the worker.
 void DalboVx::OnApplicationQuit() {
+    VxNetwork::WebManager::Release();
     FirebaseManager::Instance().Release();
     FirebaseManager::DestroyInstance();
     VxLocalNotification::LocalNotificationManager::Instance().Release();
@@ -66,6 +69,7 @@ void DalboVx::OnApplicationQuit() {
 void DalboVx::Update() {
     if (!_initialized) return;
     if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
+    VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
 }
 
 void DalboVx::AddViews(engine::GameObject& view) { viewQueues.emplace_back(&view); }
