@@ -72,8 +72,9 @@ TEST_F(C2SPacketTest, OddDeviceIdsStayOnePathSegment) {
     for (const Case& c : cases) {
         SetDeviceId(c.deviceId);
         C2SPacket::SendRequest_AppVersion();
-        C2SPacket::SendRequest_Contents();
         expected.push_back(c.versionPath);
+        ASSERT_TRUE(Settle(expected.size())) << c.deviceId;
+        C2SPacket::SendRequest_Contents();
         expected.push_back(c.contentsPath);
         ASSERT_TRUE(Settle(expected.size())) << c.deviceId;
     }

@@ -34,11 +34,13 @@ public:
     };
 
     ContentServer() {
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Get(R"([\s\S]*)", [this](const httplib::Request& req, httplib::Response& res) {
             const Answer answer = Record(req.target);
             res.status = answer.status;
             res.set_content(answer.body, "application/json; charset=utf-8");
         });
+        // One request per connection: no idle keep-alive connection holds up stop().
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port for the test content server");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
