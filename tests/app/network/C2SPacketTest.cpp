@@ -219,8 +219,11 @@ TEST_F(C2SPacketTest, GenericFormsCarryTheirArguments) {
                            (files.Path() / "f2").string());
     C2SPacket::SendRequest(kNoProtocolId, RequestMethod::GET, content.Base() + "/any", {}, "", 0);
     ASSERT_TRUE(StepUntil([&] { return typed.seen.size() == 2 && observer.responses.size() == 3; }));
-    EXPECT_EQ(typed.seen[0].download->reqId, 55);
-    EXPECT_EQ(typed.seen[1].download->reqId, -1);
+    // The three run at once and may finish in any order.
+    for (const Seen& seen : typed.seen) {
+        ASSERT_TRUE(seen.download.has_value());
+        EXPECT_EQ(seen.download->reqId, seen.seqId == C2S::C_CONTENTS_DOWNLOAD ? 55 : -1);
+    }
     EXPECT_EQ(webtest::ReadFile(files.Path() / "f1"), "plain");
     EXPECT_EQ(webtest::ReadFile(files.Path() / "f2"), "plain");
     const webtest::Heard* direct = nullptr;
