@@ -14,6 +14,8 @@ struct NotificationAction {
     bool foreground = true;     // bring the application to the front on tap
     std::string gameObject;     // scene object to notify
     std::string handlerMethod;  // operation to call on it
+
+    bool operator==(const NotificationAction&) const = default;
 };
 
 struct NotificationRequest {
@@ -34,6 +36,8 @@ struct NotificationRequest {
     std::string bundleName;
     std::string timeInfo;
     std::vector<NotificationAction> actions;
+
+    bool operator==(const NotificationRequest&) const = default;
 };
 
 class NotificationService {

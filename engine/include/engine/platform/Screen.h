@@ -8,8 +8,18 @@ namespace engine {
 enum class FullScreenMode { ExclusiveFullScreen, FullScreenWindow, MaximizedWindow, Windowed };
 enum class LoadingPriority { Low, BelowNormal, Normal, High };
 
-// Sleep time-out value meaning "never dim or sleep".
+// A rectangle in screen pixels, measured from the bottom-left corner.
+struct ScreenRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// Sleep time-out values meaning "never dim or sleep" and "as the device's settings say".
 inline constexpr int kSleepTimeoutNeverSleep = -1;
+inline constexpr int kSleepTimeoutSystemSetting = -2;
 
 class Screen {
 public:
@@ -18,6 +28,11 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void SetResolution(int width, int height, FullScreenMode mode) = 0;
+    // The part of the screen clear of cut-outs and system bars; the whole screen where there
+    // are none.
+    virtual ScreenRect SafeArea() const {
+        return {0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    }
 
     virtual int SleepTimeout() const = 0;
     virtual void SetSleepTimeout(int timeout) = 0;
