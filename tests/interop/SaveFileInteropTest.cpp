@@ -140,14 +140,28 @@ TEST_P(SaveFileInterop, WeReadMonosFile) {
     ExpectFixtureGraph(RunOurs({"dump", file("mono.bin")}));
 }
 
-// The bytes may differ (bucket order, object ids), the layout should not.
+std::size_t CountEmptyStrings(const ordered_json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().empty() ? 1 : 0;
+    std::size_t count = 0;
+    if (value.is_structured())
+        for (const auto& element : value) count += CountEmptyStrings(element);
+    return count;
+}
+
+// The bytes may differ (bucket order, object ids), the layout should not. One known
+// difference: the peer's JSON reader gives every empty string as the one String.Empty
+// object, which Mono writes once and then refers to (a reference is one byte shorter than a
+// string record); we write each string.
 TEST_P(SaveFileInterop, FileSizesAgree) {
     const ProcessResult mono = RunPeer({"write", root(), fixturePath(), file("mono.bin")});
     ASSERT_EQ(mono.exitCode, 0) << Describe(mono);
     const ProcessResult ours = RunOurs({"write", root(), fixturePath(), file("ours.bin")});
     ASSERT_EQ(ours.exitCode, 0) << Describe(ours);
-    EXPECT_EQ(fs::file_size(file("ours.bin")), fs::file_size(file("mono.bin")))
-        << GetParam().file << ": our file and Mono's differ in size";
+    const std::size_t emptyStrings = CountEmptyStrings(expected());
+    const std::uintmax_t sharedEmptyStrings = emptyStrings > 0 ? emptyStrings - 1 : 0;
+    EXPECT_EQ(fs::file_size(file("ours.bin")), fs::file_size(file("mono.bin")) + sharedEmptyStrings)
+        << GetParam().file << ": our file and Mono's differ in size beyond the " << sharedEmptyStrings
+        << " bytes of Mono's shared empty string";
 }
 
 // The classes are found by type name whatever library name the writer recorded.
