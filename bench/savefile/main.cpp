@@ -112,23 +112,30 @@ void CheckLoadsPeerFile(const fs::path& peerFile, const char* fileName, const T&
 
 std::string Ratio(double numerator, double denominator) { return fmt::format("{:.2f}", numerator / denominator); }
 
-void Report(const char* what, const Side& ours, const Side& peer) {
+void Report(const char* what, const Side& ours, const Side& mono) {
     fmt::print("{}: ours save {:.1f} ms, load {:.1f} ms, {} bytes | Mono save {:.1f} ms, load {:.1f} ms, {} bytes\n",
-               what, ours.MedianSave(), ours.MedianLoad(), ours.Bytes(), peer.MedianSave(), peer.MedianLoad(),
-               peer.Bytes());
-    fmt::print("{}: Mono/ours save {}x, load {}x; size ours/Mono {}\n", what, Ratio(peer.MedianSave(), ours.MedianSave()),
-               Ratio(peer.MedianLoad(), ours.MedianLoad()), Ratio(double(ours.Bytes()), double(peer.Bytes())));
+               what, ours.MedianSave(), ours.MedianLoad(), ours.Bytes(), mono.MedianSave(), mono.MedianLoad(),
+               mono.Bytes());
+    fmt::print("{}: Mono/ours save {}x, load {}x; size ours/Mono {}\n", what, Ratio(mono.MedianSave(), ours.MedianSave()),
+               Ratio(mono.MedianLoad(), ours.MedianLoad()), Ratio(double(ours.Bytes()), double(mono.Bytes())));
 }
 
 int Run(int rounds) {
-    const std::string mono = DALBO_MONO;
-    if (mono.empty() || mono.ends_with("NOTFOUND") || !fs::exists(DALBO_SAVEFILE_PEER)) {
+    const std::string monoPath = DALBO_MONO;
+    if (monoPath.empty() || monoPath.ends_with("NOTFOUND") || !fs::exists(DALBO_SAVEFILE_PEER)) {
         fmt::print(stderr, "bench-savefile: mono or the save-file peer is missing: run scripts/bootstrap.sh, then ./dalbo build\n");
         return 1;
     }
     std::string pattern = (fs::temp_directory_path() / "dalbo-bench-savefile-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     const fs::path dir = pattern;
+    struct RemoveWhenDone {
+        fs::path dir;
+        ~RemoveWhenDone() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } removeWhenDone{dir};
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();
 
@@ -136,12 +143,12 @@ int Run(int rounds) {
     const auto table = MakeReservations(kReservations);
     WriteJson(characters, dir / "characterData.json");
     WriteJson(table, dir / "notification.json");
-    const fs::path peerCharacters = dir / "mono-characterData";
-    const fs::path peerTable = dir / "mono-notification";
+    const fs::path monoCharactersFile = dir / "mono-characterData";
+    const fs::path monoTableFile = dir / "mono-notification";
 
     fmt::print("savefile: {} CharacterData and {} NotificationData (3 days each), {} rounds\n", kCharacters,
                kReservations, rounds);
-    Side ours, peer, oursTable, peerTable_;
+    Side ours, mono, oursTable, monoTable;
     for (int round = 1; round <= rounds; ++round) {
         // Alternate who goes first, so neither side always meets a warmer cache.
         auto runOurs = [&] {
@@ -149,8 +156,8 @@ int Run(int rounds) {
             oursTable.samples.push_back(RunOurs(FileConstants::_notificationFile, table));
         };
         auto runPeer = [&] {
-            peer.samples.push_back(RunPeer("characterData", dir / "characterData.json", peerCharacters));
-            peerTable_.samples.push_back(RunPeer("notification", dir / "notification.json", peerTable));
+            mono.samples.push_back(RunPeer("characterData", dir / "characterData.json", monoCharactersFile));
+            monoTable.samples.push_back(RunPeer("notification", dir / "notification.json", monoTableFile));
         };
         if (round % 2) {
             runOurs();
@@ -161,22 +168,21 @@ int Run(int rounds) {
         }
         fmt::print("round {}: characterData ours {:.1f}/{:.1f} ms, Mono {:.1f}/{:.1f} ms; notification ours "
                    "{:.1f}/{:.1f} ms, Mono {:.1f}/{:.1f} ms (save/load)\n",
-                   round, ours.samples.back().saveMs, ours.samples.back().loadMs, peer.samples.back().saveMs,
-                   peer.samples.back().loadMs, oursTable.samples.back().saveMs, oursTable.samples.back().loadMs,
-                   peerTable_.samples.back().saveMs, peerTable_.samples.back().loadMs);
+                   round, ours.samples.back().saveMs, ours.samples.back().loadMs, mono.samples.back().saveMs,
+                   mono.samples.back().loadMs, oursTable.samples.back().saveMs, oursTable.samples.back().loadMs,
+                   monoTable.samples.back().saveMs, monoTable.samples.back().loadMs);
     }
-    CheckLoadsPeerFile(peerCharacters, FileConstants::_characterDataFile, characters);
-    CheckLoadsPeerFile(peerTable, FileConstants::_notificationFile, table);
-    fs::remove_all(dir);
+    CheckLoadsPeerFile(monoCharactersFile, FileConstants::_characterDataFile, characters);
+    CheckLoadsPeerFile(monoTableFile, FileConstants::_notificationFile, table);
 
-    Report("characterData", ours, peer);
-    Report("notification", oursTable, peerTable_);
+    Report("characterData", ours, mono);
+    Report("notification", oursTable, monoTable);
     fmt::print("RESULT savefile save_ratio={} load_ratio={} size_ratio={} table_save_ratio={} table_load_ratio={} "
                "table_size_ratio={}\n",
-               Ratio(peer.MedianSave(), ours.MedianSave()), Ratio(peer.MedianLoad(), ours.MedianLoad()),
-               Ratio(double(ours.Bytes()), double(peer.Bytes())), Ratio(peerTable_.MedianSave(), oursTable.MedianSave()),
-               Ratio(peerTable_.MedianLoad(), oursTable.MedianLoad()),
-               Ratio(double(oursTable.Bytes()), double(peerTable_.Bytes())));
+               Ratio(mono.MedianSave(), ours.MedianSave()), Ratio(mono.MedianLoad(), ours.MedianLoad()),
+               Ratio(double(ours.Bytes()), double(mono.Bytes())), Ratio(monoTable.MedianSave(), oursTable.MedianSave()),
+               Ratio(monoTable.MedianLoad(), oursTable.MedianLoad()),
+               Ratio(double(oursTable.Bytes()), double(monoTable.Bytes())));
     return 0;
 }
 
