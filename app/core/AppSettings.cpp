@@ -1,0 +1,25 @@
+#include "core/AppSettings.h"
+
+#include <utility>
+
+namespace {
+
+engine::Settings& Current() {
+    static engine::Settings settings(AppSettings::Defaults());
+    return settings;
+}
+
+}  // namespace
+
+engine::Settings::Defaults AppSettings::Defaults() {
+    return {
+        {kServerBaseUrl, "http://127.0.0.1:8000"},
+        {kProbeUrl, "http://127.0.0.1:8000/"},
+        {kSupportMail, "support@example.com"},
+        {kAppIdentifier, "com.example.dalbophone"},
+    };
+}
+
+void AppSettings::Install(engine::Settings settings) { Current() = std::move(settings); }
+
+const std::string& AppSettings::Get(std::string_view key) { return Current().Get(key); }

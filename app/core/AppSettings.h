@@ -1,0 +1,23 @@
+#pragma once
+// The settings of this build: their keys, compiled-in defaults, and the values in use. The
+// host installs the loaded settings once at start, before any other thread runs; until then
+// the defaults answer. Reads are safe from any thread after that.
+#include "engine/platform/Settings.h"
+
+#include <string>
+#include <string_view>
+
+class AppSettings {
+public:
+    static constexpr const char* kServerBaseUrl = "server.base_url";  // content server
+    static constexpr const char* kProbeUrl = "probe.url";             // page fetched to test the network
+    static constexpr const char* kSupportMail = "support.mail";       // receiver of the inquiry mail
+    static constexpr const char* kAppIdentifier = "app.identifier";   // reverse-domain application id
+
+    // The development defaults point at the reference content server on this machine.
+    static engine::Settings::Defaults Defaults();
+
+    static void Install(engine::Settings settings);
+    // The value in use for one of the keys above.
+    static const std::string& Get(std::string_view key);
+};

@@ -1,0 +1,126 @@
+#include "core/ApplicationConstants.h"
+
+#include "core/AppConfigInfo.h"
+#include "core/UpdateState.h"
+#include "engine/core/Log.h"
+#include "network/models/VersionInfoResult.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+struct Sources {
+    ApplicationConstants::TextSource locale;
+    ApplicationConstants::TextSource deviceId;
+    ApplicationConstants::VersionRecordSource versionRecord;
+};
+
+Sources& Installed() {
+    static Sources sources;
+    return sources;
+}
+
+const VxNetwork::VersionInfoResult* CurrentVersionRecord() {
+    return Installed().versionRecord ? Installed().versionRecord() : nullptr;
+}
+
+// The language part of a POSIX locale name ("ko_KR.UTF-8" -> "ko"); none for "C", "POSIX" or
+// anything that is not a short run of letters (the code becomes part of request paths).
+std::optional<std::string> LanguageOf(std::string_view localeName) {
+    const std::string_view language = localeName.substr(0, localeName.find_first_of("_.@"));
+    if (language.size() < 2 || language.size() > 8 || language == "POSIX") return std::nullopt;
+    if (!std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::isalpha(c); }))
+        return std::nullopt;
+    std::string lower(language);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+std::string EnvironmentLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        // The first variable that is set decides, as for the C library.
+        return LanguageOf(value).value_or("ko");
+    }
+    return "ko";
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+    text = Trim(text);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::int64_t VersionNumber(std::int64_t major, std::int64_t minor, std::int64_t patch) {
+    return major * 100 + minor * 10 + patch;
+}
+
+}  // namespace
+
+std::string ApplicationConstants::GetLocale() {
+    return Installed().locale ? Installed().locale() : EnvironmentLanguage();
+}
+
+std::string ApplicationConstants::GetDeviceId() { return Installed().deviceId ? Installed().deviceId() : ""; }
+
+std::string ApplicationConstants::GetVersion() { return AppConfigInfo::VersionName(); }
+
+std::int32_t ApplicationConstants::GetVersionCode() { return AppConfigInfo::VersionCode(); }
+
+std::string ApplicationConstants::GetVersionCodeString() { return AppConfigInfo::VersionCodeString(); }
+
+std::string ApplicationConstants::GetAppDownloadUrl() {
+    const VxNetwork::VersionInfoResult* record = CurrentVersionRecord();
+    return record ? record->url : "";
+}
+
+int ApplicationConstants::VersionInfo(std::string_view version, std::int32_t& versionMajor,
+                                      std::int32_t& versionMinor, std::int32_t& versionPatch) {
+    std::array<std::int32_t, 3> parts{0, 0, 0};
+    std::string_view rest = version;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const std::size_t dot = rest.find('.');
+        const std::optional<std::int32_t> part = ParseDecimal(rest.substr(0, dot));
+        if (!part) {
+            versionMajor = versionMinor = versionPatch = 0;
+            engine::log::Warning("server version \"{0}\" is not a version number; no update is offered", version);
+            return static_cast<int>(UpdateState::None);
+        }
+        parts[index] = *part;
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    versionMajor = parts[0];
+    versionMinor = parts[1];
+    versionPatch = parts[2];
+
+    const AppVersion build = AppConfigInfo::VersionInfo();
+    if (VersionNumber(build._major, build._minor, build._patch) >= VersionNumber(parts[0], parts[1], parts[2]))
+        return static_cast<int>(UpdateState::None);
+
+    const VxNetwork::VersionInfoResult* record = CurrentVersionRecord();
+    const bool forced = record != nullptr && (record->force == "y" || record->force == "Y");
+    return static_cast<int>(forced ? UpdateState::Update : UpdateState::Question);
+}
+
+void ApplicationConstants::SetLocaleSource(TextSource source) { Installed().locale = std::move(source); }
+
+void ApplicationConstants::SetDeviceIdSource(TextSource source) { Installed().deviceId = std::move(source); }
+
+void ApplicationConstants::SetVersionRecordSource(VersionRecordSource source) {
+    Installed().versionRecord = std::move(source);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A component event (a button's click, a popup's confirm): listeners added in code, and calls
+// bound in a template ("persistent calls": a named operation of a target component, with a fixed
+// argument given as text).
+//
+// Invoke runs the persistent calls, then the listeners, each in the order they were added. It
+// works on a copy of both lists, so a call may add or remove listeners or destroy the event's
+// owner; what was removed during an Invoke still runs in that Invoke. A persistent call whose
+// target has been destroyed is skipped. Main thread only.
+//
+// As a serialized field (TypeBuilder::Field) an event takes a list of binding records:
+//   target     object reference (required)
+//   operation  text (required): a registered operation of a component on the target
+//   component  text (optional): the registered type name of that component; without it the
+//              target's first component whose type has the operation
+//   argument   text, int, float or bool (optional): passed as text and parsed by the operation
+#include "engine/reflect/FieldValue.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct PersistentCall {
+    Handle<Component> target;
+    std::string operation;
+    std::optional<std::string> argument;
+};
+
+struct ListenerId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    friend bool operator==(ListenerId, ListenerId) = default;
+};
+
+namespace detail {
+// Calls the operation on a live target; a failed call (a bad argument) is logged.
+void RunPersistentCall(const PersistentCall& call);
+// Builds persistent calls from a list of binding records (see above). False with `error`
+// naming the entry when a record is malformed, its target has no component with the operation,
+// or the argument doesn't suit the operation.
+bool PersistentCallsFrom(const FieldValue& value, std::vector<PersistentCall>& out, std::string& error);
+// Whether `argument` parses as the argument the operation takes.
+bool CheckArgument(const OperationInfo& operation, const std::optional<std::string>& argument, std::string& error);
+}  // namespace detail
+
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    ListenerId AddListener(Listener listener) {
+        ListenerId id{nextId_++};
+        listeners_.push_back({id, std::make_shared<Listener>(std::move(listener))});
+        return id;
+    }
+    // False when no listener has that id (already removed, or never added here).
+    bool RemoveListener(ListenerId id) {
+        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+            if (it->id == id) {
+                listeners_.erase(it);
+                return true;
+            }
+        return false;
+    }
+    // Removes the listeners added in code; the persistent calls stay.
+    void RemoveAllListeners() { listeners_.clear(); }
+    std::size_t ListenerCount() const { return listeners_.size(); }
+
+    void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
+    const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
+
+    void Invoke(Args... args) const {
+        // Copies first: a call may destroy the component that holds this event.
+        std::vector<PersistentCall> persistent = persistent_;
+        std::vector<Entry> listeners = listeners_;
+        for (const PersistentCall& call : persistent)
+            if (call.target) detail::RunPersistentCall(call);
+        for (const Entry& entry : listeners)
+            if (*entry.listener) (*entry.listener)(args...);
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> listener;
+    };
+    std::vector<PersistentCall> persistent_;
+    std::vector<Entry> listeners_;
+    std::uint64_t nextId_ = 1;
+};
+
+template <class... Args>
+struct FieldConverter<Event<Args...>> {
+    static bool From(const FieldValue& value, Event<Args...>& out, std::string& error) {
+        std::vector<PersistentCall> calls;
+        if (!detail::PersistentCallsFrom(value, calls, error)) return false;
+        out.SetPersistentCalls(std::move(calls));
+        return true;
+    }
+};
+
+}  // namespace engine

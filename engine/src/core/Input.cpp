@@ -1,0 +1,9 @@
+#include "engine/core/Input.h"
+
+#include "EngineState.h"
+
+namespace engine {
+
+bool Input::GetKeyDown(Key key) { return CurrentState().input.IsDown(key); }
+
+}  // namespace engine
