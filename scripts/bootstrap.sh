@@ -14,6 +14,8 @@ packages=(
   ffmpeg espeak-ng
   # independent save-file peer for the interoperability tests and benchmarks
   mono-mcs mono-runtime
+  # the standard tools the unpacking benchmark compares with
+  unzip libarchive-tools
 )
 
 missing=()

@@ -1,6 +1,120 @@
-#include "engine/core/Log.h"
+// The desktop host: reads the options and settings, prepares the data directory, installs the
+// desktop device services, starts the first scene with the application root, runs the frame
+// loop until Ctrl-C (or --frames N), then shuts the application down in order.
+#include "HostOptions.h"
+#include "FirstScene.h"
 
-int main() {
-    engine::log::Info("DalboPhone desktop host");
+#include "core/AppSettings.h"
+#include "core/DalboVx.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/DesktopNotificationService.h"
+#include "engine/platform/DesktopPushService.h"
+#include "engine/platform/DesktopScreen.h"
+#include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> quitRequested{false};
+
+void RequestQuit(int) { quitRequested = true; }
+
+std::int64_t UtcMillisNow() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int Run(const HostOptions& options) {
+    engine::Settings settings = engine::Settings::Load(
+        AppSettings::Defaults(),
+        {options.configFile ? std::optional<std::filesystem::path>(*options.configFile) : std::nullopt,
+         engine::MissingConfigFile::Fail, engine::ProcessEnvironment(), options.settings});
+    AppSettings::Install(std::move(settings));
+
+    const std::filesystem::path dataDir =
+        engine::PrepareDataDirectory(options.dataDir.value_or(""), engine::ProcessEnvironment());
+
+    engine::DesktopScreen screen;
+    engine::FilePreferenceStore preferences(dataDir / engine::FilePreferenceStore::kFileName);
+    engine::DesktopNotificationService notifications(dataDir / engine::DesktopNotificationService::kFileName,
+                                                     UtcMillisNow);
+    engine::DesktopPushService push(dataDir);
+
+    engine::PlatformServices& platform = engine::Platform();
+    platform.persistentDataPath = dataDir;
+    platform.preferences = &preferences;
+    platform.screen = &screen;
+    platform.notifications = &notifications;
+    platform.push = &push;
+    platform.launchCallContentsId = options.callContentsId;
+
+    // A tapped notification reaches the named object's operation with the action's argument.
+    notifications.SetTapHandler([](const engine::NotificationAction& action) {
+        engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
+    });
+
+    engine::SteadyClock clock;
+    engine::Engine engine(clock);
+    engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
+    RegisterFirstScene(engine.Scenes());
+    engine.Scenes().LoadScene(kFirstSceneName);
+
+    std::signal(SIGINT, RequestQuit);
+    std::signal(SIGTERM, RequestQuit);
+
+    // The application shuts down in order however the loop ends, before the services it uses go.
+    struct Shutdown {
+        engine::FilePreferenceStore& preferences;
+        ~Shutdown() {
+            engine::log::Info("Application quit");
+            if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+            preferences.Save();
+        }
+    } shutdown{preferences};
+
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (long frame = 0; !quitRequested && (!options.frames || frame < *options.frames); ++frame) {
+        engine.Frame();
+        const int framesPerSecond = screen.TargetFrameRate() > 0 ? screen.TargetFrameRate() : 60;
+        nextFrame += std::chrono::microseconds(1'000'000 / framesPerSecond);
+        const auto now = std::chrono::steady_clock::now();
+        if (nextFrame < now) nextFrame = now;  // a slow frame does not make the next ones rush
+        std::this_thread::sleep_until(nextFrame);
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const HostOptionsResult parsed = ParseHostOptions(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(HostUsage("dalbo-phone").c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 1;
+    }
 }

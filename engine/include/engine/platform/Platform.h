@@ -2,6 +2,8 @@
 // The device services the system runs on. A host (the desktop program) or a test fixture
 // installs the implementations once at start; everything else reads them from here.
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +18,9 @@ struct PlatformServices {
     Screen* screen = nullptr;
     NotificationService* notifications = nullptr;
     PushService* push = nullptr;
+    // Set when the application was opened by tapping a reserved call's notification: the
+    // content to offer.
+    std::optional<std::string> launchCallContentsId;
 };
 
 // The installed services (empty members until a host or fixture fills them).

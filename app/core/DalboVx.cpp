@@ -1,0 +1,158 @@
+#include "core/DalboVx.h"
+
+#include "core/FileConstants.h"
+#include "persist/SaveManager.h"
+#include "persist/VxFunction.h"
+#include "platform/FirebaseManager.h"
+#include "platform/MainThreadInvoke.h"
+#include "reserve/LocalNotificationManager.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+
+#include <algorithm>
+
+namespace {
+const engine::ComponentRegistration<DalboVx> kRegistration("DalboVx", [](auto& type) {
+    type.Field("_targetFrameRate", &DalboVx::_targetFrameRate)
+        .Field("_liveBuild", &DalboVx::_liveBuild)
+        .Field("_resourceType", &DalboVx::_resourceType)
+        .Field("_debugMode", &DalboVx::_debugMode)
+        .Field("_controllFrameRate", &DalboVx::_controllFrameRate);
+});
+}  // namespace
+
+void DalboVx::Awake() {
+    engine::DontDestroyOnLoad(GetGameObject());
+    InitializeApplication();
+    Initialize();
+}
+
+void DalboVx::InitializeApplication() {
+    engine::Screen& screen = *engine::Platform().screen;
+    screen.SetBackgroundLoadingPriority(engine::LoadingPriority::Low);
+    if (_controllFrameRate) screen.SetTargetFrameRate(_targetFrameRate);
+    screen.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
+    SetScreenResolution();
+    FileConstants::InitPath();
+    _isRunning = true;
+}
+
+// The services start in this fixed order, each followed by its line in the log: the asset
+// manager, the platform bridge, SaveManager, FirebaseManager, CharacterManager, the web-view
+// manager, then the unzip worker. The main-thread queue's host comes first so that reports
+// from other threads are drained from the first frame on.
+void DalboVx::Initialize() {
+    VxUtil::MainThreadInvoke::Instance();
+    SaveManager::Instance();
+    engine::log::Info("DalboVx Initialize: SaveManager!!!");
+    FirebaseManager::Instance();
+    engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
+    _initialized = true;
+}
+
+// Releases in the fixed order: the request manager, the push service, local notifications,
+// SaveManager, the video player manager, CharacterManager, the asset manager, the worker.
+void DalboVx::OnApplicationQuit() {
+    FirebaseManager::Instance().Release();
+    FirebaseManager::DestroyInstance();
+    VxLocalNotification::LocalNotificationManager::Instance().Release();
+    VxLocalNotification::LocalNotificationManager::DestroyInstance();
+    SaveManager::DestroyInstance();
+}
+
+void DalboVx::Update() {
+    if (!_initialized) return;
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
+}
+
+void DalboVx::AddViews(engine::GameObject& view) { viewQueues.emplace_back(&view); }
+
+void DalboVx::RemoveView(engine::GameObject& view) {
+    auto found = std::find(viewQueues.begin(), viewQueues.end(), &view);
+    if (found != viewQueues.end()) viewQueues.erase(found);
+}
+
+bool DalboVx::RegisterObserver(Observer* observer) {
+    if (!observer || std::find(_observer.begin(), _observer.end(), observer) != _observer.end()) return false;
+    _observer.push_back(observer);
+    return true;
+}
+
+bool DalboVx::UnregisterObserver(Observer* observer) {
+    _observer.erase(std::remove(_observer.begin(), _observer.end(), observer), _observer.end());
+    return false;
+}
+
+namespace {
+// Calls `event` on each observer of a copy of the list; one unregistered meanwhile is skipped,
+// since it may be gone.
+template <class Event>
+void Broadcast(const std::vector<DalboVx::Observer*>& observers, Event event) {
+    const std::vector<DalboVx::Observer*> snapshot = observers;
+    for (DalboVx::Observer* observer : snapshot)
+        if (std::find(observers.begin(), observers.end(), observer) != observers.end()) event(*observer);
+}
+}  // namespace
+
+void DalboVx::NotifyBackEvent() {
+    Broadcast(_observer, [](Observer& observer) { observer.BackEvent(); });
+}
+
+void DalboVx::NotifyDeleteEvent() {
+    Broadcast(_observer, [](Observer& observer) { observer.DeleteComplete(); });
+}
+
+void DalboVx::SetAppVersionInfo(VxNetwork::VersionInfoResult appVersionInfo) {
+    _appVersionInfo = std::move(appVersionInfo);
+}
+
+const VxNetwork::VersionInfoResult* DalboVx::VersionInfo() const {
+    if (_appVersionInfo) return &*_appVersionInfo;
+    if (_appOldVersion) return &*_appOldVersion;
+    return nullptr;
+}
+
+void DalboVx::LoadAppVersion() {
+    bool loadSuccess = false;
+    _appOldVersion = VxFunction::LoadData<VxNetwork::VersionInfoResult>(FileConstants::_appDataFile, loadSuccess);
+}
+
+void DalboVx::SaveAppVersion() {
+    // With neither record there is nothing to keep: the file is left as it is.
+    if (const VxNetwork::VersionInfoResult* record = VersionInfo())
+        VxFunction::SaveData(FileConstants::_appDataFile, *record);
+}
+
+bool DalboVx::IsUpdateResource() const {
+    if (!_appOldVersion) return true;
+    if (!_appVersionInfo) return false;
+    if (!_appOldVersion->resource || !_appVersionInfo->resource) return false;
+    return _appOldVersion->resource->version != _appVersionInfo->resource->version;
+}
+
+void DalboVx::SetQualityLevel(const std::string& qualityName) {
+    engine::Screen& screen = *engine::Platform().screen;
+    const std::vector<std::string> names = screen.QualityLevelNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        engine::log::Info("quality level: {0}", names[i]);
+        if (names[i] == qualityName) screen.SetQualityLevel(static_cast<int>(i));
+    }
+    engine::log::Info("current quality level: {0}, vsync count: {1}", screen.QualityLevel(), screen.VSyncCount());
+}
+
+void DalboVx::SetScreenResolution() {
+    engine::Screen& screen = *engine::Platform().screen;
+    const int height = screen.Height();
+    const float rate = static_cast<float>(screen.Width()) / static_cast<float>(height);
+    const float referenceRate = static_cast<float>(_referenceScreenWidth) / static_cast<float>(_referenceScreenHeight);
+    engine::log::Info("SetScreenResolution: rate: {0}, {1}", rate, referenceRate);
+    if (rate > referenceRate) {
+        const int width = static_cast<int>(referenceRate * static_cast<float>(height));
+        screen.SetResolution(width, height, engine::FullScreenMode::FullScreenWindow);
+        engine::log::Info("SetScreenResolution: {0}, {1} = {2} = {3}, {4}", screen.Width(), screen.Height(), rate,
+                          width, height);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The application root: survives every scene change, starts the services in their fixed
+// order, forwards the frame to the managers, turns the back key into a back event for its
+// observers, keeps the stack of open popup views and the application's version records.
+// Main thread only.
+#include "core/AppConfigInfo.h"
+#include "core/SingletonGameObject.h"
+#include "network/models/VersionInfoResult.h"
+
+#include "engine/scene/Object.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class UseResourceType { EditorResource = 0, AssetBundle = 1 };
+
+class DalboVx : public SingletonGameObject<DalboVx> {
+public:
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void BackEvent() = 0;
+        virtual void DeleteComplete() = 0;
+    };
+
+    static inline int _referenceScreenWidth = 800;
+    static inline int _referenceScreenHeight = 1280;
+
+    // Every asset load of the running application uses asset bundles.
+    static UseResourceType GetUseResourceType() { return UseResourceType::AssetBundle; }
+
+    bool IsLiveBuild() const { return _liveBuild; }
+    bool IsDebugMode() const { return _debugMode; }
+    bool IsInitialized() const { return _initialized; }
+    bool IsRunning() const { return _isRunning; }
+    const AppConfigInfo& AppConfig() const { return _appConfig; }
+
+    // View stack of open popups, oldest first.
+    void AddViews(engine::GameObject& view);
+    void RemoveView(engine::GameObject& view);
+    std::vector<engine::Handle<engine::GameObject>>& GetViews() { return viewQueues; }
+
+    // True when added; false (and nothing changes) when already registered.
+    bool RegisterObserver(Observer* observer);
+    // Removes the observer if present; answers false in every case.
+    bool UnregisterObserver(Observer* observer);
+    void NotifyBackEvent();
+    void NotifyDeleteEvent();
+
+    void SetAppVersionInfo(VxNetwork::VersionInfoResult appVersionInfo);
+    // The server's record of this run, else the saved one, else none.
+    const VxNetwork::VersionInfoResult* VersionInfo() const;
+    void LoadAppVersion();
+    void SaveAppVersion();
+    bool IsUpdateResource() const;
+
+    void SetQualityLevel(const std::string& qualityName);
+    void SetScreenResolution();
+
+    // Releases the services in their fixed order; the host calls it when the application quits.
+    void OnApplicationQuit();
+
+    // Settings of the scene the root is placed in.
+    int _targetFrameRate = 60;
+    bool _liveBuild = true;
+    UseResourceType _resourceType = UseResourceType::AssetBundle;
+    bool _debugMode = false;
+    bool _controllFrameRate = false;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void InitializeApplication();
+    void Initialize();
+
+    std::vector<engine::Handle<engine::GameObject>> viewQueues;
+    AppConfigInfo _appConfig;
+    std::string _buildRootPath;
+    bool _initialized = false;
+    bool _isRunning = false;
+    std::optional<VxNetwork::VersionInfoResult> _appOldVersion;
+    std::optional<VxNetwork::VersionInfoResult> _appVersionInfo;
+    std::vector<Observer*> _observer;
+};
+
+// Shortcuts to the root's values.
+class GET {
+public:
+    static const VxNetwork::VersionInfoResult* Version() { return DalboVx::Instance().VersionInfo(); }
+};

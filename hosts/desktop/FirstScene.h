@@ -1,0 +1,7 @@
+#pragma once
+// The scene the application starts in: it holds the application root object.
+#include "engine/scene/SceneManager.h"
+
+inline constexpr const char* kFirstSceneName = "Intro";
+
+void RegisterFirstScene(engine::SceneManager& scenes);

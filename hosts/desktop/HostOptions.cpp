@@ -1,0 +1,87 @@
+#include "HostOptions.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseFrames(const std::string& text, long& frames) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, frames);
+    return ec == std::errc() && ptr == end && frames > 0;
+}
+
+}  // namespace
+
+HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
+    HostOptionsResult result;
+    HostOptions& options = result.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size()) {
+                result.error = argument + " needs a value";
+                return nullptr;
+            }
+            return &arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--frames") {
+            const std::string* text = value();
+            if (!text) return result;
+            long frames = 0;
+            if (!ParseFrames(*text, frames)) {
+                result.error = "--frames needs a positive whole number, not \"" + *text + "\"";
+                return result;
+            }
+            options.frames = frames;
+        } else if (argument == "--data-dir") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.dataDir = *text;
+        } else if (argument == "--config") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.configFile = *text;
+        } else if (argument == "--server") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.settings.emplace_back("server.base_url", *text);
+        } else if (argument == "--call") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.callContentsId = *text;
+        } else if (argument == "--set") {
+            const std::string* text = value();
+            if (!text) return result;
+            const auto equals = text->find('=');
+            if (equals == std::string::npos || equals == 0) {
+                result.error = "--set needs KEY=VALUE, not \"" + *text + "\"";
+                return result;
+            }
+            options.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
+        } else {
+            result.error = "unknown option \"" + argument + "\" (see --help)";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string HostUsage(const std::string& program) {
+    return "usage: " + program + " [OPTIONS]\n"
+           "Starts DalboPhone.\n\n"
+           "  --headless         run without a window (no display needed)\n"
+           "  --frames N         stop after N frames and shut down in order\n"
+           "  --data-dir DIR     keep save files, preferences and downloads in DIR\n"
+           "                     (default $XDG_DATA_HOME/dalbo-phone)\n"
+           "  --server URL       content server base address (default http://127.0.0.1:8000)\n"
+           "  --config FILE      read settings from FILE (lines of key = value)\n"
+           "  --set KEY=VALUE    override one setting (e.g. support.mail=help@example.org)\n"
+           "  --call CONTENTS    start as if the reserved-call notification for CONTENTS was tapped\n"
+           "  --help             show this text\n\n"
+           "Settings are read from the built-in defaults, then the config file, then the\n"
+           "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the desktop host.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HostOptions {
+    bool headless = false;
+    std::optional<long> frames;          // stop after this many frames
+    std::optional<std::string> dataDir;  // overrides the default data directory
+    std::optional<std::string> configFile;
+    std::optional<std::string> callContentsId;  // launched from a reserved call's notification
+    std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
+    bool help = false;
+};
+
+struct HostOptionsResult {
+    HostOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments);
+std::string HostUsage(const std::string& program);
