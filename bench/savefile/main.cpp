@@ -177,6 +177,7 @@ int Run(int rounds) {
 
     Report("characterData", ours, mono);
     Report("notification", oursTable, monoTable);
+    fmt::print("our save is durable (temporary file flushed to disk, then renamed); Mono's FileStream is not flushed\n");
     fmt::print("RESULT savefile save_ratio={} load_ratio={} size_ratio={} table_save_ratio={} table_load_ratio={} "
                "table_size_ratio={}\n",
                Ratio(mono.MedianSave(), ours.MedianSave()), Ratio(mono.MedianLoad(), ours.MedianLoad()),
