@@ -90,7 +90,8 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; !quitRequested && (!options.frames || frame < *options.frames); ++frame) {
+    for (long frame = 0; !quitRequested && !engine.QuitRequested() && (!options.frames || frame < *options.frames);
+         ++frame) {
         engine.Frame();
         const int framesPerSecond = screen.TargetFrameRate() > 0 ? screen.TargetFrameRate() : 60;
         nextFrame += std::chrono::microseconds(1'000'000 / framesPerSecond);
