@@ -24,7 +24,9 @@ FileDownloadHandler::FileDownloadHandler(std::vector<std::uint8_t> buffer, std::
       _progressCallback(std::move(progressCallback)) {
     engine::log::Info("FileDownloadHandler:::: offset: {0}", offset);
     const std::filesystem::path path(_filePath);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::error_code folderError;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), folderError);
+    if (folderError) throw std::system_error(folderError, "cannot create the folder for " + _filePath);
     _fileStream = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (_fileStream < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + _filePath);
 }

@@ -78,6 +78,8 @@ public:
         server_.Put("/echo", echo);
         server_.Delete("/echo", echo);
 
+        // One request per connection: an idle kept-alive connection would hold stop() for seconds.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port for the test server");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

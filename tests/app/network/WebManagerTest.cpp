@@ -144,9 +144,9 @@ TEST_F(WebTest, ThrowingReaderOrObserverIsLoggedAndTheFramesOtherResponsesAreSti
     LogCapture capture;
     driver->SetEnabled(true);
     Step(1.0 / 60);
-    ASSERT_EQ(observer.responses.size(), 2u);
-    EXPECT_EQ(observer.responses[0].id, 2);
-    EXPECT_EQ(observer.responses[1].id, 3);
+    ASSERT_EQ(observer.responses.size(), 2u);  // in the order the transfers finished
+    EXPECT_NE(observer.ForId(2), nullptr);
+    EXPECT_NE(observer.ForId(3), nullptr);
     const std::vector<std::string> texts = capture.Texts();
     const auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
     EXPECT_EQ(at("broken body"), at("packet handler read exception - protocol ID :10") + 1);
