@@ -33,7 +33,15 @@ FileDownloadHandler::FileDownloadHandler(std::vector<std::uint8_t> buffer, std::
 
 FileDownloadHandler::~FileDownloadHandler() { Close(); }
 
-void FileDownloadHandler::ReceiveContentLength(std::int64_t contentLength) { _expectedLength = contentLength; }
+void FileDownloadHandler::ReceiveContentLength(std::int64_t contentLength) {
+    _expectedLength = contentLength;
+    // Reserving the announced length up front makes the writes that follow several times
+    // cheaper on the main thread. The file's size still grows only with what is written, and
+    // Close() gives back what a short transfer left unused; a reservation the file system
+    // refuses changes nothing.
+    if (contentLength > 0 && _fileStream >= 0)
+        _reserved = ::fallocate(_fileStream, FALLOC_FL_KEEP_SIZE, 0, contentLength) == 0;
+}
 
 bool FileDownloadHandler::ReceiveData(const std::uint8_t* byteFromServer, int dataLength) {
     if (!byteFromServer || dataLength <= 0) {
@@ -80,6 +88,10 @@ float FileDownloadHandler::GetProgress() const {
 
 void FileDownloadHandler::Close() {
     if (_fileStream < 0) return;
+    // Truncating to the size written frees the blocks reserved beyond it.
+    if (_reserved && _writtenLength < _expectedLength && ::ftruncate(_fileStream, _writtenLength) != 0)
+        engine::log::Warning("FileDownloadHandler: the space reserved for {0} could not be given back: {1}", _filePath,
+                             std::generic_category().message(errno));
     ::close(_fileStream);
     _fileStream = -1;
 }

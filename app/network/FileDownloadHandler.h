@@ -1,7 +1,8 @@
 #pragma once
 // The receiver that writes a response body into a file as it arrives, one block per call, on
 // the main thread (the engine's web request calls it in the frame's network step). The file's
-// folder is made if missing; an existing file is emptied first.
+// folder is made if missing; an existing file is emptied first. An announced length is
+// reserved on disk before the first block.
 #include "engine/net/WebRequest.h"
 
 #include <cstddef>
@@ -16,6 +17,9 @@ class FileDownloadHandler final : public engine::net::DownloadReceiver {
 public:
     // Size of the receive buffer handed to the engine: every block is at most this long.
     static constexpr std::size_t kBufferSize = 524288;
+    // Bytes of a download that may wait for the next frame before the transfer pauses: with one
+    // delivery a frame, 60 frames a second carry up to 1.2 GiB/s.
+    static constexpr std::size_t kMaxQueuedBytes = std::size_t{20} << 20;
 
     // (progress 0..1 or 0 while the length is unknown, bytes received, estimated total or 0)
     using ProgressCallback =
@@ -48,6 +52,7 @@ private:
     std::int64_t _receivedLength = 0;
     std::int64_t _writtenLength = 0;
     std::int32_t _offset = 0;
+    bool _reserved = false;  // the announced length is reserved on disk
     ProgressCallback _progressCallback;
 };
 

@@ -133,6 +133,7 @@ engine::Routine WebRequestParam::_DoRequest(std::shared_ptr<WebRequestParam> sel
     if (toFile) {
         // A download may take as long as it takes; only answers held in memory time out.
         request->SetTimeout(0);
+        request->SetMaxQueuedBytes(FileDownloadHandler::kMaxQueuedBytes);
         try {
             request->SetReceiver(std::make_unique<FileDownloadHandler>(
                 std::vector<std::uint8_t>(FileDownloadHandler::kBufferSize), filePath, self->_progressCallback,

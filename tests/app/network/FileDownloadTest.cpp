@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <tuple>
 
 namespace webtest {
@@ -121,6 +123,17 @@ TEST_F(FileDownloadHandlerTest, ProgressIsTheShareOfTheAnnouncedLength) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], std::make_tuple(0.25f, std::int64_t{50}, std::int64_t{200}));
     EXPECT_EQ(handler->GetProgress(), 0.25f);
+}
+
+TEST_F(FileDownloadHandlerTest, ShortTransferGivesBackTheSpaceReservedForTheAnnouncedLength) {
+    auto handler = Make(0);
+    handler->ReceiveContentLength(std::int64_t{8} << 20);
+    Receive(*handler, "only this");
+    handler->Close();  // as when the transfer fails: no CompleteContent
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 9);
+    EXPECT_LT(status.st_blocks * 512, std::int64_t{1} << 20);
 }
 
 TEST_F(FileDownloadHandlerTest, OffsetLeavesOutTheStartOfTheFirstBlockWritten) {
