@@ -10,14 +10,12 @@
 #include "network/DownloadResponse.h"
 #include "network/JsonResponse.h"
 
-#include <httplib.h>
+#include "net/LoopbackServer.h"
 
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -34,27 +32,16 @@ public:
     };
 
     ContentServer() {
-        server_.Get(R"([\s\S]*)", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Routes().Get(R"([\s\S]*)", [this](const httplib::Request& req, httplib::Response& res) {
             const Answer answer = Record(req.target);
             res.status = answer.status;
             res.set_content(answer.body, "application/json; charset=utf-8");
         });
-        // One request per connection: no idle keep-alive connection holds up stop().
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port for the test content server");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        server_.Start();
     }
-    ~ContentServer() {
-        server_.stop();
-        thread_.join();
-    }
-    ContentServer(const ContentServer&) = delete;
-    ContentServer& operator=(const ContentServer&) = delete;
 
     // "http://127.0.0.1:PORT", without a trailing slash, as the base address setting is.
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Base() const { return server_.Url(""); }
 
     void Serve(const std::string& target, std::string body, int status = 200) {
         std::lock_guard lock(mutex_);
@@ -73,12 +60,11 @@ private:
         return found != answers_.end() ? found->second : Answer{200, R"({"status": 0})"};
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> targets_;
+    // Last: stopped first, while what its handler uses still exists.
+    engine::test::LoopbackServer server_;
 };
 
 // One typed response as an observer saw it, copied out of the response object.
