@@ -2,8 +2,7 @@
 // The built-in resources folder (resources/ of the source tree on the desktop): assets by path
 // and type, the path relative to the folder and without extension, e.g. "UI/Sprites/icon_call".
 // The file is the path plus the first extension that exists for the type:
-//   Template: ".json" (the template format of resources/templates/README.md, read through the
-//             folder's engine::Templates library)
+//   Template: ".json" (the template format of resources/templates/README.md)
 //   Texture: ".png", ".jpg"       AudioClip: ".wav", ".ogg"
 //   Text: ".bytes", ".txt", ".json", ".mat", ".anim", ".controller"
 //   Any: the extensions above in this order.
@@ -21,7 +20,6 @@
 
 namespace engine {
 
-class Templates;
 class AssetObject;
 
 class ResourcesFolder {
@@ -37,12 +35,8 @@ public:
     // Loads in later frames (see AssetOperation.h).
     std::shared_ptr<AssetLoadOperation> LoadAsync(std::string_view path, AssetType type = AssetType::Any);
 
-    // The template library on the same folder (UI templates by name).
-    Templates& GetTemplates() { return *templates_; }
-
 private:
     std::filesystem::path folder_;
-    std::shared_ptr<Templates> templates_;  // shared with the template assets made from it
     std::map<std::string, std::weak_ptr<AssetObject>, std::less<>> loaded_;
     friend struct ResourcesFolderAccess;
 };
