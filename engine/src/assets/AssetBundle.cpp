@@ -104,7 +104,7 @@ struct AssetBundleAccess {
 
         auto state = std::make_shared<BundleState>();
         state->name = std::move(name);
-        state->origin = std::move(origin);
+        state->origin = origin;
         for (BundleIndexEntry& row : rows) {
             std::optional<std::uint64_t> entry = zip->Locate(row.entry);
             if (!entry || row.entry == kBundleIndexEntry)
