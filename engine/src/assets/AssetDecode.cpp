@@ -23,7 +23,8 @@ std::string TemplateName(const std::string& assetName) {
 
 AssetResult DecodeAsset(const std::string& name, AssetKind kind, std::vector<std::uint8_t> bytes,
                         const std::string& origin, bool trackInstances) {
-    const std::string what = origin + ": the " + std::string(KindName(kind)) + " \"" + name + "\"";
+    const std::string what =
+        (origin.empty() ? "" : origin + ": ") + "the " + std::string(KindName(kind)) + " \"" + name + "\"";
     std::string error;
     Asset::Object object;
     switch (TypeOfKind(kind)) {
