@@ -1,46 +1,38 @@
 #include "engine/render/Texture.h"
 
-#include "AssetTestFiles.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace engine::test {
 namespace {
 
-using ::testing::HasSubstr;
-
-TEST(TextureTest, BytesThatAreNoPictureAreRefusedNamingIt) {
-    std::string error;
-    EXPECT_FALSE(Texture::Decode("icon", ToBytes("no picture here"), error));
-    EXPECT_THAT(error, HasSubstr("icon: not a picture"));
-    Bytes cut = Png2x2();
-    cut.resize(40);
-    EXPECT_FALSE(Texture::Decode("cut", cut, error));
-    EXPECT_THAT(error, HasSubstr("cut: not a picture"));
-}
-
-TEST(TextureTest, PixelsThatDoNotFitTheSizeLeaveTheTextureEmpty) {
-    LogCapture capture;
-    Texture texture("made", 2, 2, std::vector<std::uint8_t>(15));
-    EXPECT_EQ(texture.Width(), 0);
-    EXPECT_EQ(texture.PixelAt(0, 0), 0u);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "15 bytes do not make 2 x 2 RGBA pixels"));
-}
-
-TEST(TextureTest, AHandleReadsEmptyOnceTheTextureIsInvalidatedOrGone) {
-    auto texture = std::make_shared<Texture>("made", 1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+TEST(TextureAssetTest, AHandleReadsEmptyOnceTheTextureIsInvalidatedOrGone) {
+    auto texture = std::make_shared<Texture>(2, 1, "made");
     Handle<Texture> handle(texture.get());
-    EXPECT_EQ(handle->PixelAt(0, 0), 0x01020304u);
+    EXPECT_EQ(handle->PixelAt(1, 0), 0u);
+    EXPECT_EQ(handle->Name(), "made");
     texture->Invalidate();
     EXPECT_FALSE(handle);
+    EXPECT_FALSE(texture->IsAlive());
+    EXPECT_EQ(texture->Width(), 0);
     EXPECT_TRUE(texture->Pixels().empty());
 
-    auto other = std::make_shared<Texture>("other", 1, 1, std::vector<std::uint8_t>(4));
+    auto other = std::make_shared<Texture>(1, 1);
     Handle<Texture> dropped(other.get());
     other.reset();
     EXPECT_FALSE(dropped);
+}
+
+TEST(TextureAssetTest, ACopyLivesOnItsOwn) {
+    Texture original(1, 1, "face");
+    Texture copy = original;
+    original.Invalidate();
+    EXPECT_TRUE(copy.IsAlive());
+    EXPECT_EQ(copy.Width(), 1);
+    EXPECT_EQ(copy.Name(), "face");
 }
 
 }  // namespace
