@@ -22,8 +22,9 @@ struct RWDeleter {
 
 }  // namespace
 
-Texture::Texture(int width, int height)
-    : width_(std::max(width, 0)),
+Texture::Texture(int width, int height, std::string name)
+    : AssetObject(std::move(name)),
+      width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {}
 
@@ -48,6 +49,18 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
     height_ = rgba->h;
     pixels_ = std::move(pixels);
     return true;
+}
+
+std::uint32_t Texture::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+void Texture::ReleaseContent() {
+    width_ = 0;
+    height_ = 0;
+    std::vector<std::uint8_t>().swap(pixels_);
 }
 
 }  // namespace engine
