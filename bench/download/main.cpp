@@ -117,6 +117,9 @@ void WriteTestFile(const fs::path& path, std::size_t bytes) {
         block[0] = static_cast<char>(written >> 20);  // no two blocks alike
         std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
     }
+    // On disk before the first round, so that no side meets its write-back.
+    std::fflush(out);
+    fsync(fileno(out));
     std::fclose(out);
 }
 
