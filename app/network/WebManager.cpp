@@ -18,14 +18,14 @@ void WebManager::WebObserver::WebResponseDirectly(WebStatusCode, const std::shar
 void WebManager::WebObserver::WebResponseProgress(const std::shared_ptr<WebRequestState>&, const ProgressArgs&) {}
 
 WebManager& WebManager::Instance() {
-    if (!_instance) _instance = std::make_unique<WebManager>();
+    if (!_instance) _instance = new WebManager();
     return *_instance;
 }
 
 void WebManager::Release() {
     if (_instance) {
         _instance->Destroy();
-        _instance.reset();
+        delete std::exchange(_instance, nullptr);
     }
     if (!engine::Engine::TryCurrent()) return;
     // Stopped now rather than with the deferred destroy: no transfer outlives the manager.

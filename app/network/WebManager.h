@@ -149,7 +149,9 @@ private:
     template <class Call>
     void Broadcast(Call call);
 
-    static inline std::unique_ptr<WebManager> _instance;
+    // Deleted by Release(); a manager never released is left to the process's end rather than
+    // destroyed among the other statics, after the engine it uses.
+    static inline WebManager* _instance = nullptr;
 
     std::map<std::uint32_t, WebPacketHandlerDelegate> _packetHandlerDic;
     std::deque<WebResponseData> _responsePacket;

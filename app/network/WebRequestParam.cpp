@@ -52,13 +52,14 @@ void WebRequestParam::Init(C2S seqId, std::int32_t primaryId, const std::string&
                       _webRequestState->filePath);
 }
 
+// Never destroyed, so that no subscriber outlives its event while the process ends.
 WebRequestEvent<ResultArgs>& WebRequestParam::ResultEvent() {
-    static WebRequestEvent<ResultArgs> event;
+    static auto& event = *new WebRequestEvent<ResultArgs>();
     return event;
 }
 
 WebRequestEvent<ProgressArgs>& WebRequestParam::ProgressEvent() {
-    static WebRequestEvent<ProgressArgs> event;
+    static auto& event = *new WebRequestEvent<ProgressArgs>();
     return event;
 }
 

@@ -1,7 +1,9 @@
 // dalbo-bench download URL OUT_FILE: one file download through the request manager and the
 // file receiver, with the frame loop paced at 60 frames a second as the application runs it.
-// Prints one line: "download status=OK bytes=N seconds=S frames=F p99_ms=P max_ms=M", where the
-// frame times are the work of each frame (the pacing sleep left out). Exits 0 on OK, 1 with the
+// Prints one line: "download status=OK bytes=N seconds=S frames=F p99_ms=P max_ms=M p99_cpu_ms=C",
+// where the frame times are the wall time of each frame's work (the pacing sleep left out) and
+// p99_cpu_ms the same percentile of the main thread's CPU time per frame, which a busy machine
+// does not stretch. Exits 0 on OK, 1 with the
 // status and the error text otherwise.
 #include "BenchCommand.h"
 
@@ -13,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +45,12 @@ public:
     }
     void WebResponseHandler(WebStatusCode, WebResponseState&) override {}
 };
+
+double ThreadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
@@ -75,11 +85,13 @@ int RunDownload(const std::vector<std::string>& arguments) {
         return 1;
     }
 
-    std::vector<double> frameMillis;
+    std::vector<double> frameMillis, frameCpuMillis;
     auto nextFrame = Steady::now();
     while (!observer.status) {
         const auto frameStart = Steady::now();
+        const double cpuStart = ThreadCpuMillis();
         engine.Frame();
+        frameCpuMillis.push_back(ThreadCpuMillis() - cpuStart);
         frameMillis.push_back(std::chrono::duration<double, std::milli>(Steady::now() - frameStart).count());
         nextFrame += kFrame;
         const auto now = Steady::now();
@@ -97,9 +109,9 @@ int RunDownload(const std::vector<std::string>& arguments) {
     }
     std::error_code ignored;
     const auto bytes = std::filesystem::file_size(outFile, ignored);
-    std::printf("download status=OK bytes=%llu seconds=%.3f frames=%zu p99_ms=%.2f max_ms=%.2f\n",
+    std::printf("download status=OK bytes=%llu seconds=%.3f frames=%zu p99_ms=%.2f max_ms=%.2f p99_cpu_ms=%.2f\n",
                 static_cast<unsigned long long>(bytes), seconds, frameMillis.size(), Percentile(frameMillis, 0.99),
-                Percentile(frameMillis, 1.0));
+                Percentile(frameMillis, 1.0), Percentile(frameCpuMillis, 0.99));
     return 0;
 }
 

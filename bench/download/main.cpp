@@ -117,6 +117,9 @@ void WriteTestFile(const fs::path& path, std::size_t bytes) {
         block[0] = static_cast<char>(written >> 20);  // no two blocks alike
         std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
     }
+    // On disk before the first round, so that no side meets its write-back.
+    std::fflush(out);
+    fsync(fileno(out));
     std::fclose(out);
 }
 
@@ -184,8 +187,10 @@ int Main(int argc, char** argv) {
                 oursMibs.push_back(mibs);
                 rss.push_back(run.maxRssMib);
                 p99s.push_back(Field(run.output, "p99_ms").value_or(0));
-                std::printf("round %d  ours %7.1f MiB/s  rss %5.1f MiB  p99 frame %5.2f ms  max frame %5.2f ms\n",
-                            round + 1, mibs, run.maxRssMib, p99s.back(), Field(run.output, "max_ms").value_or(0));
+                std::printf("round %d  ours %7.1f MiB/s  rss %5.1f MiB  p99 frame %5.2f ms (cpu %5.2f ms)  max frame "
+                            "%5.2f ms\n",
+                            round + 1, mibs, run.maxRssMib, p99s.back(), Field(run.output, "p99_cpu_ms").value_or(0),
+                            Field(run.output, "max_ms").value_or(0));
             } else {
                 curlMibs.push_back(mibs);
                 std::printf("round %d  curl %7.1f MiB/s  rss %5.1f MiB\n", round + 1, mibs, run.maxRssMib);

@@ -1,6 +1,6 @@
-#include "LoopbackServer.h"
+#include "RequestTestServer.h"
 
-#include "../../engine/EngineFixture.h"
+#include "EngineFixture.h"
 
 #include "network/WebRequestParam.h"
 
@@ -46,7 +46,7 @@ protected:
         std::shared_ptr<WebRequestState> sender;
         ResultArgs args;
     };
-    LoopbackServer server;
+    RequestTestServer server;
     std::vector<Result> results;
     WebRequestEvent<ResultArgs>::Subscription subscription;
 };

@@ -3,10 +3,10 @@
 // that forwards each frame to the request manager (as the application root does), an observer
 // that records what it hears, and test response classes on protocol ids the application leaves
 // unassigned.
-#include "LoopbackServer.h"
+#include "RequestTestServer.h"
 #include "TestDataDirectory.h"
 
-#include "../../engine/EngineFixture.h"
+#include "EngineFixture.h"
 
 #include "network/WebConstants.h"
 #include "network/WebManager.h"
@@ -148,7 +148,7 @@ protected:
         return StepUntil([&] { return observer.responses.size() >= count; });
     }
 
-    LoopbackServer server;
+    RequestTestServer server;
     TestDataDirectory files;
     RecordingObserver observer;
     WebManagerDriver* driver = nullptr;

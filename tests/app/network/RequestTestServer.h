@@ -1,5 +1,5 @@
 #pragma once
-// A cpp-httplib server on a free loopback port for the request tests, serving:
+// The engine's loopback server with the routes of the request tests:
 //   /text              "hello dalbo"
 //   /missing           404 with a body
 //   /file/N            N pattern bytes with a length header
@@ -9,40 +9,38 @@
 //   /slow              answers only once Release() is called
 //   /echo              the method, the content type, header X-Test and the body, one a line
 // Answers that wait are let go when the server stops.
-#include <httplib.h>
+#include "net/LoopbackServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace webtest {
 
-inline std::uint8_t PatternByte(std::size_t index) { return static_cast<std::uint8_t>((index * 31 + 7) & 0xFF); }
-
+// `size` bytes of the engine tests' pattern, from position `from` on.
 inline std::string Pattern(std::size_t size, std::size_t from = 0) {
     std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(PatternByte(from + i));
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(engine::test::PatternByte(from + i));
     return bytes;
 }
 
-class LoopbackServer {
+class RequestTestServer {
 public:
-    LoopbackServer() {
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+    RequestTestServer() {
+        httplib::Server& routes = server_.Routes();
+        routes.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello dalbo", "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nothing here", "text/plain");
         });
-        server_.Get(R"(/file/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Get(R"(/file/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(Pattern(std::stoul(req.matches[1])), "application/octet-stream");
         });
-        server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        routes.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const std::size_t size = std::stoul(req.matches[1]);
             res.set_chunked_content_provider("application/octet-stream",
                                               [size](std::size_t offset, httplib::DataSink& sink) {
@@ -53,7 +51,7 @@ public:
                                                   return true;
                                               });
         });
-        server_.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+        routes.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::size_t size = std::stoul(req.matches[1]);
             res.set_content_provider(size, "application/octet-stream",
                                      [this, size](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -64,7 +62,7 @@ public:
                                          return sink.write(part.data(), part.size());
                                      });
         });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             WaitForRelease();
             res.set_content("late", "text/plain");
         });
@@ -73,55 +71,46 @@ public:
                                 req.get_header_value("X-Test") + "\n" + req.body,
                             "text/plain");
         };
-        server_.Get("/echo", echo);
-        server_.Post("/echo", echo);
-        server_.Put("/echo", echo);
-        server_.Delete("/echo", echo);
-
-        // One request per connection: an idle kept-alive connection would hold stop() for seconds.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port for the test server");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+        routes.Get("/echo", echo);
+        routes.Post("/echo", echo);
+        routes.Put("/echo", echo);
+        routes.Delete("/echo", echo);
+        server_.Start();
     }
 
-    ~LoopbackServer() {
+    // The waiting answers give up before the server stops.
+    ~RequestTestServer() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        released_.notify_all();
-        server_.stop();
-        thread_.join();
+        changed_.notify_all();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     // Lets the waiting answers go on.
     void Release() {
         {
             std::lock_guard lock(mutex_);
-            releasedFlag_ = true;
+            released_ = true;
         }
-        released_.notify_all();
+        changed_.notify_all();
     }
 
 private:
     // True once released; false when the server stops first.
     bool WaitForRelease() {
         std::unique_lock lock(mutex_);
-        released_.wait(lock, [this] { return releasedFlag_ || stopping_; });
-        return releasedFlag_;
+        changed_.wait(lock, [this] { return released_ || stopping_; });
+        return released_;
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
-    std::condition_variable released_;
-    bool releasedFlag_ = false;
+    std::condition_variable changed_;
+    bool released_ = false;
     bool stopping_ = false;
+    engine::test::LoopbackServer server_;  // last: stopped first, after the waiting answers are let go
 };
 
 }  // namespace webtest
