@@ -1,5 +1,6 @@
 #include "core/DalboVx.h"
 
+#include "assets/ResourceManager.h"
 #include "core/FileConstants.h"
 #include "persist/SaveManager.h"
 #include "persist/VxFunction.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 
@@ -45,6 +47,7 @@ void DalboVx::InitializeApplication() {
 // manager, then the unzip worker. The main-thread queue's host comes first so that reports
 // from other threads are drained from the first frame on.
 void DalboVx::Initialize() {
+    ResourceManager::Instance().Initialize();
     VxUtil::MainThreadInvoke::Instance();
     SaveManager::Instance();
     engine::log::Info("DalboVx Initialize: SaveManager!!!");
@@ -61,10 +64,13 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    ResourceManager::Destroy();
+    ResourceManager::DestroyInstance();
 }
 
 void DalboVx::Update() {
     if (!_initialized) return;
+    ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
     if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
 }
 
