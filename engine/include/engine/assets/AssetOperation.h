@@ -25,11 +25,11 @@ public:
     const std::string& Error() const { return error_; }
     bool Succeeded() const { return done_ && error_.empty(); }
 
-protected:
+private:
+    friend struct AssetOperationAccess;
     void SetProgress(float progress) { progress_ = progress; }
     void Finish(std::string error);
 
-private:
     bool done_ = false;
     float progress_ = 0;
     std::string error_;

@@ -13,14 +13,11 @@
 #include "engine/assets/AssetOperation.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
-
-class AssetObject;
 
 class ResourcesFolder {
 public:
@@ -35,10 +32,11 @@ public:
     // Loads in later frames (see AssetOperation.h).
     std::shared_ptr<AssetLoadOperation> LoadAsync(std::string_view path, AssetType type = AssetType::Any);
 
+    struct State;
+
 private:
     std::filesystem::path folder_;
-    std::map<std::string, std::weak_ptr<AssetObject>, std::less<>> loaded_;
-    friend struct ResourcesFolderAccess;
+    std::shared_ptr<State> state_;  // shared with the loads still running
 };
 
 // The process's built-in resources folder: set by the host (and by tests) before the first
