@@ -23,6 +23,15 @@ bool AssetLoadOperationBase::IsDone() const {
     return static_cast<bool>(_object);
 }
 
+namespace {
+// Asset names made from a scene's name have two slashes in a row ("scenes//main/..."); bundles
+// are packed from folders, where that is one step, so such a name is looked up as the folder
+// path it stands for when the bundle has no asset of the exact name.
+std::string NameInBundle(const engine::AssetBundle& bundle, const std::string& assetName) {
+    return bundle.Contains(assetName) ? assetName : CollapseSlashes(assetName);
+}
+}  // namespace
+
 bool LoadAssetOperation_AssetBundle::Update() {
     LoadedAssetBundle* loaded = AssetBundleLoader::GetLoadedAssetBundleCheckDependencyLoaded(_assetBundleKey);
     if (!loaded) return true;
@@ -31,13 +40,13 @@ bool LoadAssetOperation_AssetBundle::Update() {
         Error(fmt::format("AssetBundle is null   AssetName:{0}   AssetBundleName :{1}", _assetName, _assetBundleKey));
     } else if (_async) {
         if (_request) return false;
-        _request = bundle->LoadAssetAsync(_assetName, _type);
+        _request = bundle->LoadAssetAsync(NameInBundle(*bundle, _assetName), _type);
         if (!_request)
             Error(fmt::format("AssetBundleRequest is null     AssetName:{0}   AssetBundleName :{1}    Type :{2}", _assetName,
                               _assetBundleKey, engine::TypeName(_type)));
     } else {
         if (_object) return false;
-        _object = bundle->LoadAsset(_assetName, _type).asset;
+        _object = bundle->LoadAsset(NameInBundle(*bundle, _assetName), _type).asset;
         if (!_object)
             Error(fmt::format("Asset Object Is null     AssetName:{0}   AssetBundleName :{1}    Type :{2}", _assetName,
                               _assetBundleKey, engine::TypeName(_type)));

@@ -21,6 +21,13 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
     return out;
 }
 
+std::string CollapseSlashes(std::string_view path) {
+    std::string out;
+    for (char c : path)
+        if (c != '/' || out.empty() || out.back() != '/') out.push_back(c);
+    return out;
+}
+
 std::string_view FileNameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -46,6 +46,7 @@ bool LoadAsset::CanRelease() const {
 void LoadAsset::Release() {
     if (_isAssetBundle && _holdsBundleReference) KrAssetBundle::AssetBundleLoader::UnLoadAsset(_assetBundleName, _useObjectRef);
     _holdsBundleReference = false;
+    _keptObject.reset();
     _isDone = false;
 }
 
@@ -73,7 +74,7 @@ engine::Routine LoadAsset::LoadSceneAsync(engine::Handle<LoadAsset> self, UseRes
         self->_pathKey = operation->GetPathKey();
         // The engine reports the scene loaded when its load is done; a failed load ends the
         // wait too, since that scene never comes.
-        co_await engine::WaitUntil([operation] { return operation->IsDone(); });
+        while (!operation->IsDone()) co_await engine::NextFrame();
         if (!self) co_return;
         loaded = !operation->Failed() && KrSceneManager::IsSceneLoaded(sceneName);
     }

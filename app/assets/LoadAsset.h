@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 class LoadAsset : public engine::Component {
 public:
@@ -56,7 +58,7 @@ public:
 
     bool CanRelease() const;
     // Drops the bundle reference of a bundle request (with the objects loaded from the bundle
-    // for an object-reference request) and clears the done flag.
+    // for an object-reference request), lets go of what it kept and clears the done flag.
     void Release();
 
     // The asynchronous load, run on the manager. Calls `callBack` once with the asset or none,
@@ -81,6 +83,10 @@ private:
     template <class T>
     KrAssetBundle::Result<T> Finish(const KrAssetBundle::Loaded<T>& loaded, bool creative, bool keepAcrossScenes) const;
     static void LogWrongResourceType(UseResourceType resourceType);
+    // An object-reference request keeps what it loaded alive while it is held: the bundle can
+    // only unload the objects loaded from it while they exist.
+    template <class T>
+    void KeepObject(const KrAssetBundle::Loaded<T>& loaded);
 
     int _id = 0;
     bool _cancel = false;
@@ -96,7 +102,22 @@ private:
     // Set once the load took a reference to the bundle: a request whose bundle could not be
     // opened has none to give back.
     bool _holdsBundleReference = false;
+    std::shared_ptr<const void> _keptObject;
 };
+
+template <class T>
+void LoadAsset::KeepObject(const KrAssetBundle::Loaded<T>& loaded) {
+    if (!_useObjectRef) return;
+    if constexpr (std::is_same_v<KrAssetBundle::Loaded<T>, engine::Asset>) {
+        std::visit(
+            [this](const auto& object) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(object)>, std::monostate>) _keptObject = object;
+            },
+            loaded.Get());
+    } else {
+        _keptObject = loaded;
+    }
+}
 
 template <class T>
 KrAssetBundle::Result<T> LoadAsset::Finish(const KrAssetBundle::Loaded<T>& loaded, bool creative,
@@ -133,10 +154,11 @@ engine::Routine LoadAsset::LoadingResourceAsync(engine::Handle<LoadAsset> self, 
     KrAssetBundle::Loaded<T> loaded{};
     if (operation) {
         self->_pathKey = operation->GetPathKey();
-        co_await engine::WaitUntil([operation] { return operation->IsDone(); });
+        while (!operation->IsDone()) co_await engine::NextFrame();
         if (!self) co_return;
         loaded = operation->template GetAsset<T>();
         operation.reset();
+        self->template KeepObject<T>(loaded);
     }
     if (self->_cancel) {
         self->_isDone = true;
@@ -160,6 +182,7 @@ KrAssetBundle::Result<T> LoadAsset::LoadingResource(UseResourceType resourceType
                                                                 isLoadingAssetBundleManifest, &_holdsBundleReference);
     else
         LogWrongResourceType(resourceType);
+    KeepObject<T>(loaded);
     KrAssetBundle::Result<T> result = Finish<T>(loaded, creative, keepAcrossScenes);
     _isDone = true;
     return result;

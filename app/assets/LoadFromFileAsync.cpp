@@ -22,7 +22,7 @@ void LoadFromFileAsync::Start() { StartRoutine(Open()); }
 engine::Routine LoadFromFileAsync::Open() {
     std::shared_ptr<engine::BundleOpenOperation> open = engine::AssetBundle::LoadFromFileAsync(_path);
     engine::log::Info("LoadFromFileAsync Start: {0}", _path);
-    co_await engine::WaitUntil([open] { return open->IsDone(); });
+    while (!open->IsDone()) co_await engine::NextFrame();
     std::shared_ptr<engine::AssetBundle> bundle = open->Bundle();
     const bool succeeded = bundle != nullptr;
     CallBack(std::move(bundle), succeeded);
