@@ -5,6 +5,8 @@
 #include "TestDataDirectory.h"
 #include "assets/AssetBundleLoader.h"
 #include "assets/KrSceneManager.h"
+#include "assets/LoadedAssetBundle.h"
+#include "assets/LoadingAssetBundle.h"
 #include "assets/ResourceManager.h"
 #include "assets/TickClock.h"
 
