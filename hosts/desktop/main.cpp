@@ -14,6 +14,7 @@
 #include "engine/platform/DesktopNotificationService.h"
 #include "engine/platform/DesktopPushService.h"
 #include "engine/platform/DesktopScreen.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
@@ -53,6 +54,7 @@ int Run(const HostOptions& options) {
     engine::DesktopNotificationService notifications(dataDir / engine::DesktopNotificationService::kFileName,
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
+    engine::DesktopUrlOpener urlOpener;
 
     engine::PlatformServices& platform = engine::Platform();
     platform.persistentDataPath = dataDir;
@@ -60,6 +62,7 @@ int Run(const HostOptions& options) {
     platform.screen = &screen;
     platform.notifications = &notifications;
     platform.push = &push;
+    platform.urlOpener = &urlOpener;
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
@@ -87,7 +90,8 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; !quitRequested && (!options.frames || frame < *options.frames); ++frame) {
+    for (long frame = 0; !quitRequested && !engine.QuitRequested() && (!options.frames || frame < *options.frames);
+         ++frame) {
         engine.Frame();
         const int framesPerSecond = screen.TargetFrameRate() > 0 ? screen.TargetFrameRate() : 60;
         nextFrame += std::chrono::microseconds(1'000'000 / framesPerSecond);

@@ -23,7 +23,8 @@ std::string TemplateName(const std::string& assetName) {
 
 AssetResult DecodeAsset(const std::string& name, AssetKind kind, std::vector<std::uint8_t> bytes,
                         const std::string& origin, bool trackInstances) {
-    const std::string what = origin + ": the " + std::string(KindName(kind)) + " \"" + name + "\"";
+    const std::string what =
+        (origin.empty() ? "" : origin + ": ") + "the " + std::string(KindName(kind)) + " \"" + name + "\"";
     std::string error;
     Asset::Object object;
     switch (TypeOfKind(kind)) {
@@ -35,9 +36,12 @@ AssetResult DecodeAsset(const std::string& name, AssetKind kind, std::vector<std
             object = std::make_shared<TemplateAsset>(name, std::move(parsed), origin, trackInstances);
             break;
         }
-        case AssetType::Texture:
-            if (auto texture = Texture::Decode(name, bytes, error)) object = std::move(texture);
+        case AssetType::Texture: {
+            auto texture = std::make_shared<Texture>(0, 0, name);
+            if (texture->LoadImage(bytes)) object = std::move(texture);
+            else error = "it is not a PNG or JPEG picture, or a damaged one";
             break;
+        }
         case AssetType::AudioClip:
             if (auto clip = AudioClip::Read(name, std::move(bytes), error)) object = std::move(clip);
             break;

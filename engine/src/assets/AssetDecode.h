@@ -13,7 +13,7 @@ namespace engine {
 
 class AssetObject;
 
-// `origin` (a bundle or folder) and the asset name prefix the error. Templates from a bundle
+// `origin` (a bundle or folder; may be empty) and the asset name prefix the error. Templates from a bundle
 // track their instances (`trackInstances`).
 AssetResult DecodeAsset(const std::string& name, AssetKind kind, std::vector<std::uint8_t> bytes,
                         const std::string& origin, bool trackInstances);

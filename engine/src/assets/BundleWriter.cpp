@@ -67,7 +67,7 @@ bool BundleWriter::Add(std::string_view name, std::vector<std::uint8_t> bytes, s
         error = "\"" + std::string(name) + "\" is packed twice (asset names are lower-cased: \"" + lower + "\")";
         return false;
     }
-    AssetResult checked = DecodeAsset(lower, *kind, bytes, "bundle", false);
+    AssetResult checked = DecodeAsset(lower, *kind, bytes, "", false);
     if (!checked) {
         error = checked.error;
         return false;

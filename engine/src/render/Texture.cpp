@@ -1,53 +1,54 @@
 #include "engine/render/Texture.h"
 
-#include "engine/core/Log.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace engine {
+namespace {
 
-Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : AssetObject(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
-    if (width_ < 0 || height_ < 0 ||
-        pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
-        log::Error("Texture \"{0}\": {1} bytes do not make {2} x {3} RGBA pixels; the texture is left empty",
-                   Name(), pixels_.size(), width_, height_);
-        ReleaseContent();
-    }
-}
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-std::shared_ptr<Texture> Texture::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = name + ": not a picture (" + (bytes.empty() ? "no data" : "too large") + ")";
-        return nullptr;
-    }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
-    if (!decoded) {
-        error = name + ": not a picture SDL_image can read (" + IMG_GetError() + ")";
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        error = name + ": converting the picture to RGBA failed (" + SDL_GetError() + ")";
-        return nullptr;
-    }
-    const int width = rgba->w;
-    const int height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + row * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
+struct RWDeleter {
+    void operator()(SDL_RWops* stream) const { SDL_RWclose(stream); }
+};
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : AssetObject(std::move(name)),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {}
+
+bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    std::unique_ptr<SDL_RWops, RWDeleter> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    if (!stream) return false;
+    if (!IMG_isPNG(stream.get()) && !IMG_isJPG(stream.get())) return false;
+    const Surface decoded(IMG_Load_RW(stream.get(), 0));
+    if (!decoded) return false;
+    // SDL_PIXELFORMAT_RGBA32 is R, G, B, A in memory whatever the byte order of the machine.
+    const Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(rgba->h));
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(row), source + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                    rowBytes);
+    SDL_UnlockSurface(rgba.get());
+    width_ = rgba->w;
+    height_ = rgba->h;
+    pixels_ = std::move(pixels);
+    return true;
 }
 
 std::uint32_t Texture::PixelAt(int x, int y) const {

@@ -16,8 +16,9 @@ class AssetObject {
 public:
     explicit AssetObject(std::string name);
     virtual ~AssetObject();
-    AssetObject(const AssetObject&) = delete;
-    AssetObject& operator=(const AssetObject&) = delete;
+    // A copy is an object of its own: alive, with its own handles.
+    AssetObject(const AssetObject& other);
+    AssetObject& operator=(const AssetObject& other);
 
     // The asset name it was loaded by (a bundle's asset name or a resources path).
     const std::string& Name() const { return name_; }

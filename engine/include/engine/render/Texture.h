@@ -1,11 +1,13 @@
 #pragma once
-// A picture in memory: width × height pixels, 8-bit RGBA, rows from the top, no padding.
-// Decoded from PNG or JPEG bytes (bundles, the resources folder, downloaded pictures) or made
-// by code. Main thread only.
+// A picture in memory: Width() x Height() pixels of 32-bit RGBA, four bytes per pixel in the
+// order R, G, B, A, rows from the top of the picture. No window or display needed.
+//
+// A texture loaded from an asset bundle is an asset object (engine/assets/AssetObject.h):
+// unloading its bundle with the loaded objects invalidates it (0 x 0, no pixels, handles read
+// empty). A copy is a texture of its own. Main thread only.
 #include "engine/assets/AssetObject.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,19 +16,18 @@ namespace engine {
 
 class Texture : public AssetObject {
 public:
-    // `rgba` holds width * height * 4 bytes.
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    // Transparent black. `name` names it in messages (a bundle's asset name, a file).
+    Texture(int width, int height, std::string name = {});
 
-    // Decodes an image file held in memory (PNG, JPEG). Null with `error` set when the bytes
-    // are not a picture; the error names `name`.
-    static std::shared_ptr<Texture> Decode(std::string name, std::span<const std::uint8_t> bytes, std::string& error);
-
-    // 0 × 0 with no pixels once invalidated.
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
     std::uint32_t PixelAt(int x, int y) const;
+
+    // Decodes a PNG or JPEG picture into this texture, which takes the picture's size. Anything
+    // else (another format, damaged bytes) answers false and leaves the texture as it was.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
 
 protected:
     void ReleaseContent() override;
