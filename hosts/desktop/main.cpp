@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
 
+#include "engine/assets/ResourcesFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,8 @@ int Run(const HostOptions& options) {
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
         engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
     });
+
+    engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
 
     engine::SteadyClock clock;
     engine::Engine engine(clock);
