@@ -154,7 +154,7 @@ TEST_F(KrSceneManagerTest, ACancelledSceneRequestUnloadsTheSceneAndDoesNotCallBa
 }
 
 TEST_F(KrSceneManagerTest, AfterALoadOnlyLightmapSlotsWithoutAColourMapAreFilled) {
-    auto kept = std::make_shared<engine::Texture>("baked-0", 1, 1, Bytes{0, 255, 0, 255});
+    auto kept = std::make_shared<engine::Texture>(1, 1, "baked-0");
     engine::SceneLighting::Current().lightmaps = {engine::LightmapData{kept, nullptr}, engine::LightmapData{}};
     engine::LogCapture log;
     ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
@@ -186,7 +186,7 @@ protected:
 };
 
 TEST_F(SaveSceneLightingTest, SavingTakesTheFirstColourLightmapAndTheFog) {
-    auto second = std::make_shared<engine::Texture>("lightmap-1", 1, 1, Bytes{0, 255, 0, 255});
+    auto second = std::make_shared<engine::Texture>(1, 1, "lightmap-1");
     engine::SceneLighting::Current() = {{0.1f, 0.2f, 0.3f, 1}, {engine::LightmapData{}, engine::LightmapData{second, nullptr}}};
     lighting->SaveLighting();
     EXPECT_EQ(lighting->_lightMapName, "lightmap-1");
@@ -195,7 +195,7 @@ TEST_F(SaveSceneLightingTest, SavingTakesTheFirstColourLightmapAndTheFog) {
 
 TEST_F(SaveSceneLightingTest, ApplyingSetsTheFogAndLeavesOneLightmapSlot) {
     lighting->_fogColor = {0.9f, 0.8f, 0.7f, 1};
-    auto direction = std::make_shared<engine::Texture>("dir-0", 1, 1, Bytes{0, 255, 0, 255});
+    auto direction = std::make_shared<engine::Texture>(1, 1, "dir-0");
     engine::SceneLighting::Current().lightmaps = {engine::LightmapData{nullptr, direction}, engine::LightmapData{},
                                                   engine::LightmapData{}};
     engine::LogCapture log;
