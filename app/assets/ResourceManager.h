@@ -103,8 +103,6 @@ public:
     // Scene objects kept across scene loads: a new empty one, or an instance of a template.
     static engine::GameObject& CreateSceneObject(const std::string& name);
     static engine::GameObject* CreateSceneObject(engine::TemplateAsset& templateAsset);
-    // The name the scene-object singletons know CreateSceneObject(name) by.
-    static engine::GameObject& CreateGameObject(const std::string& name) { return CreateSceneObject(name); }
     // Marks the root of a scene object's tree (or of a component's object) to survive scene
     // loads; any other kind of object is left alone.
     static void SetKeepAcrossScenes(engine::GameObject* object) { KrAssetBundle::KeepAcrossScenes(object); }

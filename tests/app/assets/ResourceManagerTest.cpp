@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 #include <gmock/gmock.h>
 
@@ -266,6 +267,25 @@ TEST_F(ResourceManagerTest, ResourcesFolderLoadsAreAlwaysInstances) {
     ASSERT_TRUE(StepUntil([&] { return later != nullptr; }));
     EXPECT_NE(later, now);
     EXPECT_EQ(later->Name(), "Coin");
+}
+
+TEST_F(ResourceManagerTest, SceneObjectsItCreatesSurviveSceneLoads) {
+    engine::GameObject& made = ResourceManager::CreateSceneObject("Made");
+    EXPECT_EQ(made.GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
+    WriteAsset(KrResourceType::Template, kDalbo, Template("Dalbo"));
+    engine::BundleResult opened = engine::AssetBundle::LoadFromFile(BundleFolder() / kDalboBundle);
+    ASSERT_TRUE(opened) << opened.error;
+    auto dalbo = opened.bundle->LoadAsset(kDalboAsset, engine::AssetType::Template).asset.As<engine::TemplateAsset>();
+    engine::GameObject* copy = ResourceManager::CreateSceneObject(*dalbo);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Dalbo");
+    EXPECT_EQ(copy->GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
+
+    // A component's object counts by its root; other objects are left alone.
+    engine::GameObject& child = engine::GameObject::Create("Parent").CreateChild("Child");
+    ResourceManager::SetKeepAcrossScenes(&child.GetTransform());
+    EXPECT_EQ(child.GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
+    ResourceManager::SetKeepAcrossScenes(static_cast<engine::GameObject*>(nullptr));
 }
 
 TEST_F(ResourceManagerTest, NoRequestIsMadeWhileTheManagerGoes) {
