@@ -30,7 +30,6 @@ public:
     void Error(const std::string& message);
     bool HasError() const { return _error; }
     int GetPathKey() const { return _assetBundleKey; }
-    const std::string& GetAssetName() const { return _assetName; }
 
 protected:
     bool _error = false;

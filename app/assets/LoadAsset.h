@@ -33,13 +33,10 @@ public:
     using SceneAsyncLoadDelegate = std::function<void(const std::string& sceneName)>;
 
     void SetAssetName(std::string assetName, std::string assetBundleName, bool notRelease, bool isAssetBundle);
-    const std::string& GetAssetName() const { return _assetName; }
-    const std::string& GetAssetBundleName() const { return _assetBundleName; }
 
     void SetID(int id) { _id = id; }
     int GetID() const { return _id; }
     void SetCancel() { _cancel = true; }
-    bool IsCancel() const { return _cancel; }
     bool IsNotRelease() const { return _notRelease; }
     void SetNotRelease(bool notRelease) { _notRelease = notRelease; }
     void SetDelayRelease(int delay) { _delayRelease = delay; }
@@ -54,6 +51,7 @@ public:
     }
     void ReleaseObjectRef() { _objectRefCount = 0; }
     bool IsDone() const { return _isDone; }
+    // The key of the bundle that served the request.
     int GetPathKey() const { return _pathKey; }
 
     bool CanRelease() const;
