@@ -1,5 +1,6 @@
 #include "core/DalboVx.h"
 
+#include "assets/ResourceManager.h"
 #include "core/FileConstants.h"
 #include "network/WebManager.h"
 #include "persist/SaveManager.h"
@@ -48,6 +49,7 @@ void DalboVx::InitializeApplication() {
 // manager, then the unzip worker. The main-thread queue's host comes first so that reports
 // from other threads are drained from the first frame on.
 void DalboVx::Initialize() {
+    ResourceManager::Instance().Initialize();
     VxUtil::MainThreadInvoke::Instance();
     VxInterpreter::Instance();
     SaveManager::Instance();
@@ -66,10 +68,13 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    ResourceManager::Destroy();
+    ResourceManager::DestroyInstance();
 }
 
 void DalboVx::Update() {
     if (!_initialized) return;
+    ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
     if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
     VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
 }
