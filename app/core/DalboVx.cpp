@@ -46,8 +46,8 @@ void DalboVx::InitializeApplication() {
 
 // The services start in this fixed order, each followed by its line in the log: the asset
 // manager, the platform bridge, SaveManager, FirebaseManager, CharacterManager, the web-view
-// manager, then the unzip worker. The main-thread queue's host comes first so that reports
-// from other threads are drained from the first frame on.
+// manager, then the unzip worker. The main-thread queue's host is made right after the asset
+// manager so that reports from other threads are drained from the first frame on.
 void DalboVx::Initialize() {
     ResourceManager::Instance().Initialize();
     VxUtil::MainThreadInvoke::Instance();
@@ -74,8 +74,8 @@ void DalboVx::OnApplicationQuit() {
 
 void DalboVx::Update() {
     if (!_initialized) return;
-    ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
     if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
+    ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
     VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
 }
 
