@@ -111,7 +111,10 @@ public:
     // Unsubscribes from the request events, cancels everything and drops the handler registry.
     void Destroy() override;
 
-    // Subscribers of WebRequestParam's two events; sender is the request's state.
+    // Subscribers of WebRequestParam's two events; sender is the request's state. A result is
+    // queued for the next OnUpdate once the engine's frame loop runs (its first frame has
+    // begun); before that, as in a tool without frames, it is handed to the observers and
+    // released within this call.
     void NotifyResult(const std::shared_ptr<WebRequestState>& sender, const ResultArgs& args);
     void NotifyProgress(const std::shared_ptr<WebRequestState>& sender, const ProgressArgs& args);
 
