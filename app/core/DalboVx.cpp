@@ -1,6 +1,7 @@
 #include "core/DalboVx.h"
 
 #include "core/FileConstants.h"
+#include "network/BigFileTransfer.h"
 #include "persist/SaveManager.h"
 #include "persist/VxFunction.h"
 #include "platform/FirebaseManager.h"
@@ -51,6 +52,8 @@ void DalboVx::Initialize() {
     FirebaseManager::Instance();
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
     _initialized = true;
+    BigFileTransfer::Instance().Run();
+    engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
 }
 
 // Releases in the fixed order: the request manager, the push service, local notifications,
@@ -61,6 +64,8 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    BigFileTransfer::Instance().Release();
+    BigFileTransfer::DestroyInstance();
 }
 
 void DalboVx::Update() {

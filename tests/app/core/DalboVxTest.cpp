@@ -90,7 +90,8 @@ TEST_F(DalboVxTest, StartsTheServicesInOrderWithTheirLogLines) {
     EXPECT_THAT(startup, ::testing::ElementsAre("SetScreenResolution: rate: 0.625, 0.625",
                                                 "_applicationDataPath: " + dataDirectory.Path().string(),
                                                 "DalboVx Initialize: SaveManager!!!",
-                                                "DalboVx Initialize: FirebaseManager!!!"));
+                                                "DalboVx Initialize: FirebaseManager!!!",
+                                                "DalboVx Initialize: BigFileTransfer!!!"));
     // The root lives in the keep-across-loads scene and is the one the scene placed.
     EXPECT_EQ(root.GetGameObject().GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
     EXPECT_EQ(root.GetGameObject().Name(), "DalboVx");
