@@ -1,137 +1,197 @@
 #include "network/ZipExtractor.h"
 
 #include "network/ZipEntryName.h"
+#include "network/ZipEntryWriter.h"
 
 #include <fmt/format.h>
-#include <zip.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
-using Outcome = ZipExtractor::Outcome;
-using Result = ZipExtractor::Result;
-
-// Large enough that a deflated entry inflates in few calls and a file is written in few
-// system calls; small enough to keep the worker's memory flat.
-constexpr std::size_t kBufferSize = 1 << 20;
-
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+struct Task {
+    zip_uint64_t index;
+    std::vector<std::string> parts;
+    std::string name;
 };
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-struct EntryCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+struct Finished {
+    zip_uint64_t index;
+    ZipResult result;
 };
-using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
-Result Fail(Outcome outcome, std::string message, std::string entry = {}) {
-    return {outcome, std::move(message), std::move(entry)};
-}
-
-Result Damaged(const std::filesystem::path& archive, const char* entry, const char* reason) {
-    return Fail(Outcome::ArchiveError,
-                fmt::format("The archive {0} is damaged ({1}); download it again.", archive.string(), reason), entry);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// Writer threads taking file entries from a queue and handing back their results.
+class WriterPool {
+public:
+    WriterPool(const std::filesystem::path& archive, const std::filesystem::path& folder,
+               ExtractionTarget::ExistingFile existing, unsigned writers) {
+        for (unsigned i = 0; i < writers; ++i)
+            threads_.emplace_back([this, archive, folder, existing] { Work(ZipEntryWriter(archive, folder, existing)); });
+    }
+    // Entries not started yet are dropped; the ones being written are finished.
+    ~WriterPool() {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.clear();
+            closing_ = true;
         }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        work_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
     }
-    return true;
-}
+    WriterPool(const WriterPool&) = delete;
+    WriterPool& operator=(const WriterPool&) = delete;
 
-Archive OpenArchive(const std::filesystem::path& path, Result& failure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = Fail(Outcome::FileError, fmt::format("Cannot open the archive {0}: {1}", path.string(), std::strerror(errno)));
-        return nullptr;
+    void Push(Task task) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        work_.notify_one();
     }
-    // Entries are read front to back: let the kernel read ahead generously.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    int code = 0;
-    zip_t* archive = zip_fdopen(fd, 0, &code);
-    if (!archive) {
-        ::close(fd);
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        failure = Damaged(path, "", zip_error_strerror(&error));
-        zip_error_fini(&error);
+    // Forgets the entries that no writer has started; answers their indices.
+    std::vector<zip_uint64_t> DropQueued() {
+        std::lock_guard lock(mutex_);
+        std::vector<zip_uint64_t> dropped;
+        for (const Task& task : queue_) dropped.push_back(task.index);
+        queue_.clear();
+        return dropped;
     }
-    return Archive(archive);
-}
+    // The next finished entry: waits for one when `wait`, else none if there is none yet.
+    std::optional<Finished> Next(bool wait) {
+        std::unique_lock lock(mutex_);
+        if (wait) done_.wait(lock, [this] { return !finished_.empty(); });
+        if (finished_.empty()) return std::nullopt;
+        Finished finished = std::move(finished_.front());
+        finished_.pop_front();
+        return finished;
+    }
 
-Result WriteFailed(const std::filesystem::path& file, const char* entry) {
-    return Fail(Outcome::FileError, fmt::format("Cannot write the file {0}: {1}", file.string(), std::strerror(errno)), entry);
-}
-
-// Streams entry `index` into `fd`, the new file at `parts` of `target`.
-Result CopyEntry(zip_t* archive, zip_uint64_t index, const std::filesystem::path& archivePath, const char* name,
-                 int fd, const ExtractionTarget& target, std::span<const std::string> parts, char* buffer) {
-    Entry entry(zip_fopen_index(archive, index, 0));
-    if (!entry) return Damaged(archivePath, name, zip_strerror(archive));
-    for (;;) {
-        const zip_int64_t read = zip_fread(entry.get(), buffer, kBufferSize);
-        if (read < 0) return Damaged(archivePath, name, zip_file_strerror(entry.get()));
-        if (read == 0) break;
-        if (!WriteAll(fd, buffer, static_cast<std::size_t>(read))) return WriteFailed(target.PathOf(parts), name);
+private:
+    void Work(ZipEntryWriter writer) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Task task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            ZipResult result = writer.Write(task.index, task.parts, task.name);
+            lock.lock();
+            finished_.push_back({task.index, std::move(result)});
+            done_.notify_one();
+        }
     }
-    return {};
+
+    std::mutex mutex_;
+    std::condition_variable work_;  // a task was queued, or closing
+    std::condition_variable done_;  // an entry finished
+    std::deque<Task> queue_;
+    std::deque<Finished> finished_;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The outcome so far: the first failure in archive order, or a stop.
+class Verdict {
+public:
+    bool Over() const { return failure_ || stopped_; }
+    void Fail(zip_uint64_t index, ZipResult result) {
+        if (!failure_ || index < failureIndex_) {
+            failure_ = std::move(result);
+            failureIndex_ = index;
+        }
+    }
+    void Stop() { stopped_ = true; }
+    ZipResult Result() const {
+        if (failure_) return *failure_;
+        if (stopped_) return {ZipOutcome::Stopped, {}, {}};
+        return {};
+    }
+
+private:
+    std::optional<ZipResult> failure_;
+    zip_uint64_t failureIndex_ = 0;
+    bool stopped_ = false;
+};
+
+unsigned Writers(zip_int64_t entries) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<zip_int64_t>(entries, 1, std::min(cores, ZipExtractor::kMaxWriters)));
 }
 
 }  // namespace
 
 ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archivePath, const std::filesystem::path& folder,
                                            ExtractionTarget::ExistingFile existing, Listener& listener) {
-    Result result;
-    const Archive archive = OpenArchive(archivePath, result);
-    if (!archive) return result;
+    Result opening;
+    const ZipArchive archive(archivePath, opening);
+    if (!archive.Get()) return opening;
     std::error_code error;
     ExtractionTarget target(folder, error);
-    if (error) return Fail(Outcome::FileError, fmt::format("Cannot open the folder {0}: {1}", folder.string(), error.message()));
+    if (error)
+        return Result::Fail(Outcome::FileError,
+                            fmt::format("Cannot open the folder {0}: {1}", folder.string(), error.message()));
 
-    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t entries = zip_get_num_entries(archive.Get(), 0);
     listener.Opened(entries);
-    const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-    for (zip_int64_t i = 0; i < entries; ++i) {
+    const unsigned writers = Writers(entries);
+    Verdict outcome;
+    WriterPool pool(archivePath, folder, existing, writers);
+    std::vector<std::pair<zip_uint64_t, std::vector<std::string>>> inHand;  // queued or being written
+    const auto forget = [&](zip_uint64_t index) {
+        std::erase_if(inHand, [&](const auto& entry) { return entry.first == index; });
+    };
+    const auto stop = [&] {
+        for (const zip_uint64_t index : pool.DropQueued()) forget(index);
+    };
+    const auto settle = [&](const Finished& finished) {
+        forget(finished.index);
+        if (finished.result.outcome != Outcome::Done) {
+            outcome.Fail(finished.index, finished.result);
+            stop();
+        } else if (!outcome.Over() && !listener.FileWritten()) {
+            outcome.Stop();
+            stop();
+        }
+    };
+    const auto isInHand = [&](const std::vector<std::string>& parts) {
+        return std::ranges::any_of(inHand, [&](const auto& entry) { return entry.second == parts; });
+    };
+
+    for (zip_int64_t i = 0; i < entries && !outcome.Over(); ++i) {
+        while (const std::optional<Finished> finished = pool.Next(false)) settle(*finished);
+        if (outcome.Over()) break;
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
-            return Damaged(archivePath, "", zip_strerror(archive.get()));
-        const char* name = stat.name;
-        const std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);
-        if (!resolved) return Fail(Outcome::FileError, kOutside, name);
-        const std::vector<std::string>& parts = resolved->parts;
-
+        if (zip_stat_index(archive.Get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            outcome.Fail(index, Result::Damaged(archivePath, "", zip_strerror(archive.Get())));
+            break;
+        }
+        std::string name = stat.name;
+        std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);
+        if (!resolved) {
+            outcome.Fail(index, Result::Fail(Outcome::FileError, kOutside, name));
+            break;
+        }
         if (resolved->isFolder) {
-            if (stat.size != 0) return Fail(Outcome::FileError, kFolderWithData, name);
-            if (const ExtractionTarget::Failure failure = target.MakeFolders(parts))
-                return Fail(Outcome::FileError, failure.Message(), name);
+            if (stat.size != 0)
+                outcome.Fail(index, Result::Fail(Outcome::FileError, kFolderWithData, name));
+            else if (const ExtractionTarget::Failure failure = target.MakeFolders(resolved->parts))
+                outcome.Fail(index, Result::Fail(Outcome::FileError, failure.Message(), name));
             continue;
         }
-
-        ExtractionTarget::Failure failure;
-        const int fd = target.CreateFile(parts, existing, failure);
-        if (fd < 0) return Fail(Outcome::FileError, failure.Message(), name);
-        Result copied = CopyEntry(archive.get(), index, archivePath, name, fd, target, parts, buffer.get());
-        if (::close(fd) != 0 && copied.outcome == Outcome::Done) copied = WriteFailed(target.PathOf(parts), name);
-        if (copied.outcome != Outcome::Done) {
-            target.RemoveFile(parts);
-            return copied;
-        }
-        if (!listener.FileWritten()) return {Outcome::Stopped, {}, {}};
+        // Keep the writers busy but not far ahead, and write a name listed twice in archive order.
+        while (!outcome.Over() && (inHand.size() >= 2 * writers || isInHand(resolved->parts))) settle(*pool.Next(true));
+        if (outcome.Over()) break;
+        inHand.emplace_back(index, resolved->parts);
+        pool.Push({index, std::move(resolved->parts), std::move(name)});
     }
-    return {};
+    while (!inHand.empty()) settle(*pool.Next(true));
+    return outcome.Result();
 }

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesAndFoldersWithoutEntries) {
+TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesFoldersWithoutEntriesAndRepeatedNames) {
     const std::string big(3 << 20, 'z');  // several buffers' worth
     const std::vector<ArchiveEntry> entries = {
         {"달보/인사.txt", "안녕, 나는 달보야!"},
@@ -44,6 +44,9 @@ TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesAndFoldersWithoutEntri
         ArchiveEntry::Folder("only-folder/"),
         {"big.txt", big},
         {"./dot/../inside.txt", "inside"},
+        {"twice.txt", "first"},
+        {"a/twice.txt", "nested"},
+        {"./twice.txt", "second"},  // the same file again: the later entry wins
     };
     ExpectUnpackedTwice(entries, [&](const fs::path& out) {
         EXPECT_EQ(ReadFile(out / "달보" / "인사.txt"), "안녕, 나는 달보야!");
@@ -56,6 +59,7 @@ TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesAndFoldersWithoutEntri
         EXPECT_TRUE(fs::is_directory(out / "only-folder"));
         EXPECT_TRUE(ReadFile(out / "big.txt") == big);
         EXPECT_EQ(ReadFile(out / "inside.txt"), "inside");
+        EXPECT_EQ(ReadFile(out / "twice.txt"), "second");
     });
 }
 

@@ -106,7 +106,7 @@ TEST_F(BigFileTransferTest, ProgressComesOnlyWhenUnpackingOverExistingFiles) {
     EXPECT_FALSE(fs::exists(archive));
 }
 
-TEST_F(BigFileTransferTest, CancelStopsAfterTheCurrentEntry) {
+TEST_F(BigFileTransferTest, CancelStopsStartingEntries) {
     struct Case {
         const char* how;
         std::function<void(BigFileTransfer&, const std::string& savePath)> cancel;
@@ -121,14 +121,15 @@ TEST_F(BigFileTransferTest, CancelStopsAfterTheCurrentEntry) {
              info->_cancel = true;
          }},
     };
+    constexpr int kFiles = 40;
     BigFileTransfer& transfer = Transfer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const fs::path archive = Dir() / (std::string(c.how) + ".zip");
         const fs::path folder = Dir() / c.how;
-        WriteArchive(archive, NumberedFiles(5, "old"));
+        WriteArchive(archive, NumberedFiles(kFiles, "old"));
         ASSERT_TRUE(Unzip(archive, folder).success);
-        WriteArchive(archive, NumberedFiles(5, "new"));
+        WriteArchive(archive, NumberedFiles(kFiles, "new"));
 
         engine::LogCapture log;
         JobRecorder job;
@@ -138,9 +139,16 @@ TEST_F(BigFileTransferTest, CancelStopsAfterTheCurrentEntry) {
         const JobRecorder::Completion done = Unzip(archive, folder, job);
         EXPECT_FALSE(done.success);
         EXPECT_EQ(done.message, "");
-        EXPECT_THAT(job.ProgressValues(), ElementsAre(FloatEq(0.2f), FloatEq(0.4f)));
-        EXPECT_EQ(ReadFile(folder / "file2.txt"), "new2");
-        EXPECT_EQ(ReadFile(folder / "file3.txt"), "old3");  // written files stay, the rest is untouched
+        EXPECT_THAT(job.ProgressValues(), ElementsAre(FloatEq(0.02f), FloatEq(0.05f)));
+        // The files in hand when the cancel came are finished; no entry is started after it.
+        int rewritten = 0;
+        for (int i = 1; i <= kFiles; ++i) {
+            const std::string content = ReadFile(folder / ("file" + std::to_string(i) + ".txt"));
+            EXPECT_TRUE(content == "old" + std::to_string(i) || content == "new" + std::to_string(i)) << content;
+            rewritten += content.starts_with("new");
+        }
+        EXPECT_GE(rewritten, 2);
+        EXPECT_LE(rewritten, 2 + 2 * static_cast<int>(ZipExtractor::kMaxWriters));
         EXPECT_FALSE(fs::exists(archive));
         EXPECT_TRUE(log.Contains("UnZip info._savePath: " + archive.string() + ". canceled: true"));
     }
