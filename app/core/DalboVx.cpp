@@ -6,6 +6,7 @@
 #include "persist/VxFunction.h"
 #include "platform/FirebaseManager.h"
 #include "platform/MainThreadInvoke.h"
+#include "platform/VxInterpreter.h"
 #include "reserve/LocalNotificationManager.h"
 
 #include "engine/core/Input.h"
@@ -47,6 +48,7 @@ void DalboVx::InitializeApplication() {
 // from other threads are drained from the first frame on.
 void DalboVx::Initialize() {
     VxUtil::MainThreadInvoke::Instance();
+    VxInterpreter::Instance();
     SaveManager::Instance();
     engine::log::Info("DalboVx Initialize: SaveManager!!!");
     FirebaseManager::Instance();

@@ -1,0 +1,303 @@
+#include "engine/net/WebRequest.h"
+
+#include "ErrorText.h"
+#include "NetworkThread.h"
+#include "Transfer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <exception>
+
+namespace engine::net {
+
+using detail::Outcome;
+using detail::Taken;
+using detail::Transfer;
+namespace network_thread = detail::network_thread;
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool ValidHeaderName(std::string_view name) {
+    return !name.empty() && std::ranges::all_of(name, [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte > 0x20 && byte < 0x7f && c != ':';
+    });
+}
+
+bool ValidHeaderValue(std::string_view value) {
+    return std::ranges::none_of(value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+}  // namespace
+
+struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
+    enum class Stage { Created, Running, Done };
+
+    detail::RequestSpec spec;
+    std::unique_ptr<DownloadReceiver> receiver;
+    std::shared_ptr<Transfer> transfer;
+    Stage stage = Stage::Created;
+
+    bool announced = false;
+    std::uint64_t delivered = 0;
+    std::int64_t contentLength = -1;
+    long responseCode = 0;
+    detail::Headers responseHeaders;
+    bool networkError = false;
+    bool httpError = false;
+    std::string error;
+    std::vector<std::uint8_t> body;
+
+    bool Editable() const {
+        if (stage == Stage::Created) return true;
+        log::Warning("The web request to {0} is already sent; its settings can no longer change", detail::Printable(spec.url));
+        return false;
+    }
+
+    void Send();
+    void Deliver();
+    void Fail(std::string_view text);
+    void Stop(std::string_view text);
+    bool Hand(const std::uint8_t* data, std::size_t length);
+    bool HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks);
+};
+
+void WebRequest::Impl::Fail(std::string_view text) {
+    stage = Stage::Done;
+    networkError = true;
+    httpError = false;
+    error = std::string(text);
+}
+
+void WebRequest::Impl::Stop(std::string_view text) {
+    if (stage == Stage::Running) {
+        transfer->Cancel();
+        network_thread::Abort(transfer);
+    }
+    Fail(text);
+}
+
+void WebRequest::Impl::Send() {
+    if (stage != Stage::Created) {
+        log::Warning("The web request to {0} is sent only once; this Send is ignored", detail::Printable(spec.url));
+        return;
+    }
+    std::string problem;
+    std::optional<std::string> address = detail::CheckUrl(spec.url, problem);
+    if (!address) return Fail(problem);
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return Fail("No engine is running: web requests are delivered in the frame's network step");
+
+    detail::RequestSpec wire = spec;
+    wire.url = *address;
+    wire.streaming = receiver != nullptr;
+    transfer = Transfer::Create(std::move(wire), problem);
+    if (!transfer) return Fail(problem);
+    stage = Stage::Running;
+
+    // The pump lives in the engine it was added to and takes itself out once the request is
+    // finished or gone.
+    auto pumpId = std::make_shared<PumpId>();
+    *pumpId = engine->AddPump(FramePhase::Network, [weak = weak_from_this(), pumpId] {
+        std::shared_ptr<Impl> self = weak.lock();
+        if (self && self->stage == Stage::Running) self->Deliver();
+        if (!self || self->stage != Stage::Running) Engine::Current().RemovePump(*pumpId);
+    });
+    network_thread::Add(transfer);
+}
+
+bool WebRequest::Impl::Hand(const std::uint8_t* data, std::size_t length) {
+    delivered += length;
+    bool more = false;
+    try {
+        more = receiver->ReceiveData(data, static_cast<int>(length));
+    } catch (const std::exception& thrown) {
+        log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops", detail::Printable(spec.url),
+                   thrown.what());
+        Stop(detail::kStoppedText);
+        return false;
+    }
+    if (stage != Stage::Running) return false;  // aborted or released from inside the callback
+    if (!more) {
+        Stop(detail::kStoppedText);
+        return false;
+    }
+    return true;
+}
+
+bool WebRequest::Impl::HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks) {
+    std::vector<std::uint8_t>& buffer = receiver->buffer_;
+    if (buffer.empty()) {
+        for (const auto& block : blocks)
+            if (!Hand(block.data(), block.size())) return false;
+        return true;
+    }
+    std::size_t fill = 0;
+    for (const auto& block : blocks) {
+        for (std::size_t offset = 0; offset < block.size();) {
+            std::size_t count = std::min(buffer.size() - fill, block.size() - offset);
+            std::memcpy(buffer.data() + fill, block.data() + offset, count);
+            fill += count;
+            offset += count;
+            if (fill == buffer.size()) {
+                if (!Hand(buffer.data(), fill)) return false;
+                fill = 0;
+            }
+        }
+    }
+    return fill == 0 || Hand(buffer.data(), fill);
+}
+
+void WebRequest::Impl::Deliver() {
+    Taken taken = transfer->Take();
+    if (taken.resume) network_thread::Resume(transfer);
+    if (taken.head) {
+        responseCode = taken.head->code;
+        responseHeaders = std::move(taken.head->headers);
+        contentLength = taken.head->contentLength;
+    }
+    const bool failed = taken.outcome && (taken.outcome->networkError || taken.outcome->httpError);
+    if (receiver) {
+        const bool bodyFollows = responseCode < 400 && spec.method != Method::Head && !failed;
+        if (taken.head && bodyFollows && !announced) {
+            announced = true;
+            try {
+                receiver->ReceiveContentLength(contentLength);
+            } catch (const std::exception& thrown) {
+                log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops",
+                           detail::Printable(spec.url), thrown.what());
+                return Stop(detail::kStoppedText);
+            }
+            if (stage != Stage::Running) return;
+        }
+        if (!HandBlocks(taken.blocks)) return;
+    }
+    if (!taken.outcome) return;
+
+    stage = Stage::Done;
+    networkError = taken.outcome->networkError;
+    httpError = taken.outcome->httpError;
+    error = std::move(taken.outcome->error);
+    if (!receiver) {
+        body = std::move(taken.body);
+    } else if (!failed) {
+        try {
+            receiver->CompleteContent();
+        } catch (const std::exception& thrown) {
+            log::Error("The receiver of the web request to {0} threw when completing: {1}", detail::Printable(spec.url),
+                       thrown.what());
+        }
+    }
+}
+
+WebRequest::WebRequest(Method method, std::string url) : impl_(std::make_shared<Impl>()) {
+    impl_->spec.method = method;
+    impl_->spec.url = std::move(url);
+}
+
+WebRequest::~WebRequest() {
+    // A receiver callback may be running (it released its own request): the pump keeps the
+    // state alive until it returns, and nothing more is delivered.
+    if (impl_->stage == Impl::Stage::Running) impl_->Stop(detail::kAbortedText);
+}
+
+void WebRequest::SetTimeout(int seconds) {
+    if (impl_->Editable()) impl_->spec.timeoutSeconds = std::max(0, seconds);
+}
+
+void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+    if (!impl_->Editable()) return;
+    if (!ValidHeaderName(name) || !ValidHeaderValue(value)) {
+        log::Error("The request header \"{0}\" is refused: a header name is one word without ':' and neither name nor "
+                   "value may hold a line break or NUL",
+                   detail::Printable(name));
+        return;
+    }
+    auto& headers = impl_->spec.headers;
+    auto same = std::ranges::find_if(headers, [&](const auto& header) { return SameName(header.first, name); });
+    if (same != headers.end())
+        same->second = std::string(value);
+    else
+        headers.emplace_back(std::string(name), std::string(value));
+}
+
+void WebRequest::SetUploadData(std::vector<std::uint8_t> bytes, std::string contentType) {
+    if (!impl_->Editable()) return;
+    if (!ValidHeaderValue(contentType)) {
+        log::Error("The upload's content type is refused: it may not hold a line break or NUL");
+        return;
+    }
+    impl_->spec.hasUpload = true;
+    impl_->spec.upload = std::move(bytes);
+    impl_->spec.contentType = std::move(contentType);
+}
+
+void WebRequest::SetReceiver(std::unique_ptr<DownloadReceiver> receiver) {
+    if (impl_->Editable()) impl_->receiver = std::move(receiver);
+}
+
+DownloadReceiver* WebRequest::Receiver() const { return impl_->receiver.get(); }
+
+void WebRequest::SetMaxQueuedBytes(std::size_t bytes) {
+    if (impl_->Editable()) impl_->spec.maxQueuedBytes = std::max<std::size_t>(bytes, 1);
+}
+
+void WebRequest::Send() { impl_->Send(); }
+
+void WebRequest::Abort() {
+    if (impl_->stage != Impl::Stage::Done) impl_->Stop(detail::kAbortedText);
+}
+
+bool WebRequest::IsDone() const { return impl_->stage == Impl::Stage::Done; }
+
+float WebRequest::Progress() const {
+    const Impl& impl = *impl_;
+    if (impl.receiver) return impl.receiver->GetProgress();
+    if (impl.stage == Impl::Stage::Done && !impl.networkError && !impl.httpError) return 1;
+    if (impl.contentLength <= 0 || !impl.transfer) return 0;
+    return std::min(1.0f, static_cast<float>(impl.transfer->ReceivedBytes()) / static_cast<float>(impl.contentLength));
+}
+
+std::uint64_t WebRequest::DownloadedBytes() const {
+    if (impl_->receiver) return impl_->delivered;
+    if (impl_->stage == Impl::Stage::Done) return impl_->body.size();
+    return impl_->transfer ? impl_->transfer->ReceivedBytes() : 0;
+}
+
+bool WebRequest::IsNetworkError() const { return impl_->networkError; }
+bool WebRequest::IsHttpError() const { return impl_->httpError; }
+long WebRequest::ResponseCode() const { return impl_->responseCode; }
+const std::string& WebRequest::Error() const { return impl_->error; }
+
+const std::vector<std::pair<std::string, std::string>>& WebRequest::ResponseHeaders() const {
+    return impl_->responseHeaders;
+}
+
+std::string WebRequest::GetResponseHeader(std::string_view name) const {
+    const auto& headers = impl_->responseHeaders;
+    auto last = std::find_if(headers.rbegin(), headers.rend(), [&](const auto& header) { return SameName(header.first, name); });
+    return last == headers.rend() ? std::string() : last->second;
+}
+
+std::vector<std::uint8_t> WebRequest::Data() const {
+    return impl_->receiver ? impl_->receiver->GetData() : impl_->body;
+}
+
+std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->QueuedBytes() : 0; }
+std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakQueuedBytes() : 0; }
+
+Method WebRequest::GetMethod() const { return impl_->spec.method; }
+const std::string& WebRequest::Url() const { return impl_->spec.url; }
+
+void StopNetworkThread() { network_thread::Stop(); }
+
+}  // namespace engine::net
