@@ -39,8 +39,8 @@ bool BigFileTransfer::SaveFileInfo::EqualSavePath(const std::string& savePath) c
     return Lowered(_savePath) == Lowered(savePath);
 }
 
-// The one-call extraction: no progress; stops between entries only when the job is
-// cancelled or the worker is asked to end.
+// The one-call extraction: no progress; stops early only when the job is cancelled or the
+// worker is asked to end.
 class BigFileTransfer::FastListener : public ZipExtractor::Listener {
 public:
     FastListener(BigFileTransfer& owner, SaveFileInfo& info) : owner_(owner), info_(info) {}
@@ -159,22 +159,22 @@ void BigFileTransfer::Save(SaveFileInfo& info) {
 void BigFileTransfer::UnZip(SaveFileInfo& info) {
     std::string failure;
     std::string entry;  // the entry the failure concerns, if any
+    bool cancelled = false;
     try {
         std::error_code error;
         std::filesystem::create_directories(info._unzipPath, error);
-        if (error) {
-            failure = ExtractionTarget::Failure{error, info._unzipPath, true}.Message();
-        } else {
-            const ZipExtractor::Result result = UnZipForFuse(info);
-            const bool cancelled = result.outcome == ZipExtractor::Outcome::Stopped && info._cancel;
-            if (result.outcome == ZipExtractor::Outcome::Stopped && !cancelled) {
-                failure = "Unpacking stopped because the application is closing; the package is kept.";
-            } else if (result.outcome != ZipExtractor::Outcome::Done && !cancelled) {
-                failure = result.message;
-                entry = result.entry;
-            } else if (std::filesystem::remove(info._savePath, error); error) {
-                failure = fmt::format("Cannot delete the package {0}: {1}", info._savePath, error.message());
-            }
+        const ZipExtractor::Result result =
+            error ? ZipExtractor::Result::Fail(ZipOutcome::FileError,
+                                               ExtractionTarget::Failure{error, info._unzipPath, true}.Message())
+                  : UnZipForFuse(info);
+        cancelled = info._cancel;
+        if (result.outcome == ZipOutcome::Stopped && !cancelled) {
+            failure = "Unpacking was interrupted because the unzip worker stopped; the package is kept for another try.";
+        } else if (result.outcome != ZipOutcome::Done && result.outcome != ZipOutcome::Stopped) {
+            failure = result.message;
+            entry = result.entry;
+        } else if (std::filesystem::remove(info._savePath, error); error) {
+            failure = fmt::format("Cannot delete the package {0}: {1}", info._savePath, error.message());
         }
     } catch (const std::exception& error) {
         failure = error.what();
@@ -187,8 +187,8 @@ void BigFileTransfer::UnZip(SaveFileInfo& info) {
         OnComplete(info, false, failure);
         return;
     }
-    engine::log::Info("UnZip info._savePath: {0}. canceled: {1}", info._savePath, info._cancel.load());
-    OnComplete(info, !info._cancel, "");
+    engine::log::Info("UnZip info._savePath: {0}. canceled: {1}", info._savePath, cancelled);
+    OnComplete(info, !cancelled, "");
 }
 
 ZipExtractor::Result BigFileTransfer::UnZipForFuse(SaveFileInfo& info) {

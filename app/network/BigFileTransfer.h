@@ -1,7 +1,9 @@
 #pragma once
 // The download store: unpacks downloaded packages (zip archives already written to a file)
-// into their folders on one worker thread, in the order the jobs were queued, deleting each
-// archive once it is unpacked and reporting progress and completion through callbacks.
+// into their folders on one worker thread, one job at a time in the order the jobs were
+// queued, deleting each archive once it is unpacked and reporting progress and completion
+// through callbacks. Within a job, a few writer threads inflate and write the files that the
+// worker hands out in archive order (ZipExtractor).
 //
 // Threads: the queue operations may be called from any thread (the application calls them on
 // the main thread). `_lockObjet` guards the two job lists only and is never held while a job
@@ -46,7 +48,9 @@ public:
         // already written the archive to _savePath, and it is never written here.
         const std::optional<std::vector<std::uint8_t>> _saveData;
         const std::string _unzipPath;  // empty: nothing to unpack
-        std::atomic<bool> _cancel{false};  // set by the owner; honoured between entries
+        // Set by the owner; no entry is started after it, and the job completes with success
+        // false (its archive is deleted, the files written stay).
+        std::atomic<bool> _cancel{false};
 
     private:
         friend class BigFileTransfer;
@@ -61,11 +65,11 @@ public:
     BigFileTransfer& operator=(const BigFileTransfer&) = delete;
 
     void Run() { StartThread(); }
-    // Stops a running worker first, then starts a new one.
+    // Stops a running worker first (as StopThread), then starts a new one.
     void StartThread();
-    // Asks the worker to end and waits for it. A job being unpacked stops after its current
-    // entry and completes with success false; its archive is kept. Waiting jobs stay queued
-    // and are never called back unless the worker is started again.
+    // Asks the worker to end and waits for it. A job being unpacked starts no further entry,
+    // finishes the files in hand and completes with success false; its archive is kept.
+    // Waiting jobs stay queued and are never called back unless the worker is started again.
     void Release() { StopThread(); }
     void StopThread();
 

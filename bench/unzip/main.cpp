@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,8 +122,8 @@ void MakeSmallArchive(const fs::path& path) {
     WriteArchive(path, files);
 }
 
-// The unpacked size of an archive's entries.
-double ContentMiB(const fs::path& path) {
+// The unpacked size of an archive's entries, in bytes.
+double ContentBytes(const fs::path& path) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!archive) throw std::runtime_error("cannot read " + path.string());
@@ -132,7 +133,14 @@ double ContentMiB(const fs::path& path) {
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0) bytes += static_cast<double>(stat.size);
     }
     zip_discard(archive);
-    return bytes / (1 << 20);
+    return bytes;
+}
+
+double FolderBytes(const fs::path& folder) {
+    double bytes = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += static_cast<double>(entry.file_size());
+    return bytes;
 }
 
 struct Run {
@@ -147,6 +155,7 @@ Run Measure(const std::vector<std::string>& argv, const fs::path& errors) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    ::malloc_trim(0);  // the child starts with our resident memory: keep it small
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("cannot start " + argv[0]);
@@ -199,7 +208,6 @@ double Median(std::vector<double> values) {
 }
 
 enum Tool { Ours, InfoZip, Bsdtar, kTools };
-const char* const kToolNames[kTools] = {"dalbo-bench", "unzip", "bsdtar"};
 
 struct CaseResult {
     std::string name;
@@ -212,6 +220,7 @@ CaseResult RunCase(const std::string& name, const fs::path& archive, bool over, 
     const fs::path target = work / "target";
     const fs::path copy = work / "package.zip";  // our worker deletes the package it unpacked
     const fs::path errors = work / "stderr.txt";
+    const double content = ContentBytes(archive);
     std::vector<double> times[kTools];
     double rss = 0;
     fs::remove_all(target);
@@ -233,7 +242,13 @@ CaseResult RunCase(const std::string& name, const fs::path& archive, bool over, 
             if (tool == Bsdtar) argv = {"bsdtar", "-xf", archive.string(), "-C", target.string()};
             const Run run = Measure(argv, errors);
             times[tool].push_back(run.seconds);
-            if (tool == Ours) rss = std::max(rss, run.maxRssMiB);
+            if (tool != Ours) continue;
+            rss = std::max(rss, run.maxRssMiB);
+            if (FolderBytes(target) != content) {
+                std::fprintf(stderr, "%s: dalbo-bench unzip left %.0f bytes, the archive holds %.0f\n", name.c_str(),
+                             FolderBytes(target), content);
+                std::exit(1);
+            }
         }
     }
     CaseResult result{name, {}, rss};
@@ -263,8 +278,10 @@ int main(int argc, char** argv) {
     const auto mib = [](const fs::path& path) { return static_cast<double>(fs::file_size(path)) / (1 << 20); };
     std::printf("large: 40 files, %.0f MiB in a %.0f MiB archive; small: 5,000 files in 200 folders, %.1f MiB in a %.1f "
                 "MiB archive\n%d rounds, the tools alternating; medians\n",
-                ContentMiB(large), mib(large), ContentMiB(small), mib(small), rounds);
+                ContentBytes(large) / (1 << 20), mib(large), ContentBytes(small) / (1 << 20), mib(small), rounds);
 
+    // What the program needs before it unpacks anything (its libraries), for comparison.
+    const double atRest = Measure({ours.string(), "--help"}, work / "stderr.txt").maxRssMiB;
     const CaseResult results[] = {
         RunCase("large fresh", large, false, rounds, work, ours),
         RunCase("large over", large, true, rounds, work, ours),
@@ -274,6 +291,7 @@ int main(int argc, char** argv) {
     double rss = 0;
     for (const CaseResult& result : results) rss = std::max(rss, result.rssMiB);
     fs::remove_all(work);
+    std::printf("our peak RSS %.1f MiB; dalbo-bench at rest (libraries loaded, nothing unpacked) %.1f MiB\n", rss, atRest);
     std::printf("RESULT unzip large_fresh=%.2f large_over=%.2f small_fresh=%.2f small_over=%.2f rss_mib=%.1f\n",
                 results[0].median[Ours] / results[0].median[Bsdtar], results[1].median[Ours] / results[1].median[Bsdtar],
                 results[2].median[Ours] / results[2].median[Bsdtar], results[3].median[Ours] / results[3].median[Bsdtar],

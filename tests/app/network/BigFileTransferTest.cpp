@@ -240,7 +240,7 @@ TEST_F(BigFileTransferTest, ReleaseDuringALongExtractionStopsItAndKeepsTheArchiv
     ASSERT_EQ(job.CompletionCount(), 1u);
     const JobRecorder::Completion done = job.Wait();
     EXPECT_FALSE(done.success);
-    EXPECT_THAT(done.message, HasSubstr("closing"));
+    EXPECT_THAT(done.message, HasSubstr("worker stopped"));
     EXPECT_LT(job.ProgressReports().size(), static_cast<std::size_t>(kFiles));
     EXPECT_TRUE(fs::exists(archive));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UnZip failed: " + archive.string()));
@@ -262,7 +262,9 @@ TEST_F(BigFileTransferTest, StartingAgainReplacesTheWorker) {
     EXPECT_EQ(starts, 2u);
     const fs::path archive = Dir() / "one.zip";
     WriteArchive(archive, NumberedFiles(1, "x"));
-    EXPECT_TRUE(Unzip(archive, Dir() / "out").success);
+    JobRecorder job;
+    Queue(archive, Dir() / "out", job);
+    EXPECT_TRUE(job.Wait().success);
 }
 
 }  // namespace
