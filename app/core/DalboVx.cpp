@@ -2,6 +2,7 @@
 
 #include "assets/ResourceManager.h"
 #include "core/FileConstants.h"
+#include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
 #include "persist/SaveManager.h"
 #include "persist/VxFunction.h"
@@ -57,6 +58,8 @@ void DalboVx::Initialize() {
     FirebaseManager::Instance();
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
     _initialized = true;
+    BigFileTransfer::Instance().Run();
+    engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
 }
 
 // Releases in the fixed order: the request manager, the push service, local notifications,
@@ -70,6 +73,8 @@ void DalboVx::OnApplicationQuit() {
     SaveManager::DestroyInstance();
     ResourceManager::Destroy();
     ResourceManager::DestroyInstance();
+    BigFileTransfer::Instance().Release();
+    BigFileTransfer::DestroyInstance();
 }
 
 void DalboVx::Update() {

@@ -92,7 +92,8 @@ TEST_F(DalboVxTest, StartsTheServicesInOrderWithTheirLogLines) {
                                                 "_applicationDataPath: " + dataDirectory.Path().string(),
                                                 "DesktopInterpreter Instance!!!",
                                                 "DalboVx Initialize: SaveManager!!!",
-                                                "DalboVx Initialize: FirebaseManager!!!"));
+                                                "DalboVx Initialize: FirebaseManager!!!",
+                                                "DalboVx Initialize: BigFileTransfer!!!"));
     // The root lives in the keep-across-loads scene and is the one the scene placed.
     EXPECT_EQ(root.GetGameObject().GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
     EXPECT_EQ(root.GetGameObject().Name(), "DalboVx");
