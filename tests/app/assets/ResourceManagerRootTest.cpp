@@ -55,7 +55,8 @@ TEST_F(ResourceManagerRootTest, TheRootStartsDrivesAndEndsTheAssetManager) {
     for (const std::string& line : log.Texts())
         if (line == "_assetBundleLoader Initialize!!!" || line.starts_with("DalboVx Initialize")) order.push_back(line);
     EXPECT_THAT(order, ::testing::ElementsAre("_assetBundleLoader Initialize!!!", "DalboVx Initialize: SaveManager!!!",
-                                              "DalboVx Initialize: FirebaseManager!!!"));
+                                              "DalboVx Initialize: FirebaseManager!!!",
+                                              "DalboVx Initialize: BigFileTransfer!!!"));
 
     const std::string asset = ResourceManager::GetAssetName("Contents/Dalbo/Dalbo_0001", KrResourceType::Template, false);
     {
