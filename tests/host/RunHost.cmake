@@ -12,7 +12,6 @@ set(expected
   "DalboVx Initialize: SaveManager!!!"
   "InitializeFirebase!!!"
   "DalboVx Initialize: FirebaseManager!!!"
-  "DalboVx Initialize: BigFileTransfer!!!"
   "BigFileTransfer StartThread!!!"
   "DalboVx Initialize: BigFileTransfer!!!"
   "Application quit")
