@@ -188,7 +188,7 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         received_ += length;
         return length;
     }
-    if (queued_ > 0 && queued_ + length > spec_.maxQueuedBytes) {
+    if (held_ > 0 && held_ + length > spec_.maxQueuedBytes) {
         // curl keeps this chunk and hands it over again once Take() has made room.
         paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
@@ -198,8 +198,8 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         blocks_.back().reserve(std::max(kBlockBytes, length));
     }
     blocks_.back().insert(blocks_.back().end(), data, data + length);
-    queued_ += length;
-    peakQueued_ = std::max(peakQueued_, queued_);
+    held_ += length;
+    peakHeld_ = std::max(peakHeld_, held_);
     received_ += length;
     return length;
 }
@@ -237,8 +237,6 @@ Taken Transfer::Take() {
         taken.head = *head_;
     }
     taken.blocks.swap(blocks_);
-    queued_ = 0;
-    taken.resume = std::exchange(paused_, false);
     if (outcome_) {
         taken.outcome = outcome_;
         taken.body = std::move(body_);
@@ -247,14 +245,25 @@ Taken Transfer::Take() {
     return taken;
 }
 
-std::size_t Transfer::QueuedBytes() const {
+bool Transfer::Handed(std::size_t bytes) {
     std::lock_guard lock(mutex_);
-    return queued_;
+    held_ -= std::min(bytes, held_);
+    // Resumed once a whole receive chunk fits again, so a paused transfer always holds nearly
+    // its bound: the consumer is what it waits for.
+    const std::size_t room = spec_.maxQueuedBytes - held_;
+    if (!paused_ || room < std::min<std::size_t>(kReceiveChunkBytes, spec_.maxQueuedBytes)) return false;
+    paused_ = false;
+    return true;
 }
 
-std::size_t Transfer::PeakQueuedBytes() const {
+std::size_t Transfer::HeldBytes() const {
     std::lock_guard lock(mutex_);
-    return peakQueued_;
+    return held_;
+}
+
+std::size_t Transfer::PeakHeldBytes() const {
+    std::lock_guard lock(mutex_);
+    return peakHeld_;
 }
 
 }  // namespace engine::net::detail

@@ -5,8 +5,10 @@
 #include "Transfer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -37,6 +39,19 @@ bool ValidHeaderValue(std::string_view value) {
     return std::ranges::none_of(value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
+// How long the requests of one frame may keep taking what arrives while their receivers work.
+constexpr std::chrono::milliseconds kDeliveryBudget{8};
+
+std::chrono::steady_clock::time_point FrameDeliveryStart() {
+    static std::int64_t frame = -1;
+    static std::chrono::steady_clock::time_point start;
+    if (Time::FrameCount() != frame) {
+        frame = Time::FrameCount();
+        start = std::chrono::steady_clock::now();
+    }
+    return start;
+}
+
 }  // namespace
 
 struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
@@ -65,10 +80,11 @@ struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
 
     void Send();
     void Deliver();
+    void DeliverTaken(Taken taken);
     void Fail(std::string_view text);
     void Stop(std::string_view text);
     bool Hand(const std::uint8_t* data, std::size_t length);
-    bool HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks);
+    bool HandBlocks(std::deque<std::vector<std::uint8_t>> blocks);
 };
 
 void WebRequest::Impl::Fail(std::string_view text) {
@@ -134,32 +150,48 @@ bool WebRequest::Impl::Hand(const std::uint8_t* data, std::size_t length) {
     return true;
 }
 
-bool WebRequest::Impl::HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks) {
+bool WebRequest::Impl::HandBlocks(std::deque<std::vector<std::uint8_t>> blocks) {
+    // Each block is freed as soon as it is copied or handed, and the bytes the receiver has
+    // taken make room for the transfer at once.
+    auto hand = [&](const std::uint8_t* data, std::size_t length) {
+        bool more = Hand(data, length);
+        if (more && transfer->Handed(length)) network_thread::Resume(transfer);
+        return more;
+    };
     std::vector<std::uint8_t>& buffer = receiver->buffer_;
-    if (buffer.empty()) {
-        for (const auto& block : blocks)
-            if (!Hand(block.data(), block.size())) return false;
-        return true;
-    }
     std::size_t fill = 0;
-    for (const auto& block : blocks) {
+    while (!blocks.empty()) {
+        std::vector<std::uint8_t> block = std::move(blocks.front());
+        blocks.pop_front();
+        if (buffer.empty()) {
+            if (!hand(block.data(), block.size())) return false;
+            continue;
+        }
         for (std::size_t offset = 0; offset < block.size();) {
             std::size_t count = std::min(buffer.size() - fill, block.size() - offset);
             std::memcpy(buffer.data() + fill, block.data() + offset, count);
             fill += count;
             offset += count;
             if (fill == buffer.size()) {
-                if (!Hand(buffer.data(), fill)) return false;
+                if (!hand(buffer.data(), fill)) return false;
                 fill = 0;
             }
         }
     }
-    return fill == 0 || Hand(buffer.data(), fill);
+    return fill == 0 || hand(buffer.data(), fill);
 }
 
 void WebRequest::Impl::Deliver() {
-    Taken taken = transfer->Take();
-    if (taken.resume) network_thread::Resume(transfer);
+    // What the network thread receives while the receiver works is taken again in the same
+    // frame, within the frame's budget, so a download is not held to one queue's worth per frame.
+    const auto start = FrameDeliveryStart();
+    do {
+        DeliverTaken(transfer->Take());
+    } while (stage == Stage::Running && transfer->HeldBytes() > 0 &&
+             std::chrono::steady_clock::now() - start < kDeliveryBudget);
+}
+
+void WebRequest::Impl::DeliverTaken(Taken taken) {
     if (taken.head) {
         responseCode = taken.head->code;
         responseHeaders = std::move(taken.head->headers);
@@ -179,7 +211,7 @@ void WebRequest::Impl::Deliver() {
             }
             if (stage != Stage::Running) return;
         }
-        if (!HandBlocks(taken.blocks)) return;
+        if (!HandBlocks(std::move(taken.blocks))) return;
     }
     if (!taken.outcome) return;
 
@@ -292,8 +324,8 @@ std::vector<std::uint8_t> WebRequest::Data() const {
     return impl_->receiver ? impl_->receiver->GetData() : impl_->body;
 }
 
-std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->QueuedBytes() : 0; }
-std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakQueuedBytes() : 0; }
+std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->HeldBytes() : 0; }
+std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakHeldBytes() : 0; }
 
 Method WebRequest::GetMethod() const { return impl_->spec.method; }
 const std::string& WebRequest::Url() const { return impl_->spec.url; }

@@ -4,8 +4,8 @@
 // step, so every receiver callback and every state change seen through WebRequest happens on
 // the main thread. A request needs a running engine to be delivered.
 //
-// A streaming download never grows in memory: while more than MaxQueuedBytes wait for the main
-// thread, the transfer pauses; it resumes once the frame has taken them.
+// A streaming download never grows in memory: while MaxQueuedBytes received bytes have not yet
+// reached the receiver, the transfer pauses; it resumes as the frame hands them over.
 //
 // Error texts are the engine's own and stable:
 //   time-out               "Request timeout"
@@ -29,7 +29,8 @@ namespace engine::net {
 
 enum class Method { Get, Post, Put, Delete, Head };
 
-// Bytes that may wait for the main thread before a streaming transfer pauses.
+// Received bytes not yet handed to the receiver at which a streaming transfer pauses. Each frame
+// hands over what is held, and what arrives meanwhile for a few milliseconds.
 inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{16} << 20;
 
 // A streaming receiver: the engine calls these on the main thread, in the frame's Network step.
@@ -106,7 +107,7 @@ public:
     // The body collected in memory (empty for an HTTP error), or the receiver's GetData().
     std::vector<std::uint8_t> Data() const;
 
-    // Bytes now waiting for the main thread, and the most that ever waited.
+    // Streaming: received bytes not yet handed to the receiver, now and at most.
     std::size_t QueuedBytes() const;
     std::size_t PeakQueuedBytes() const;
 
