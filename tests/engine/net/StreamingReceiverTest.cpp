@@ -210,14 +210,43 @@ TEST_F(StreamingReceiverTest, AThrowingReceiverStopsTheTransferWithALog) {
     EXPECT_EQ(receiver->events.back(), "data");
 }
 
-TEST_F(StreamingReceiverTest, AnHttpErrorGivesTheReceiverNothing) {
+TEST_F(StreamingReceiverTest, AFailureBeforeTheBodyGivesTheReceiverNothing) {
+    struct Case {
+        std::string url;
+        const char* error;
+    };
+    for (const Case& c : {Case{server.Url("/missing"), "HTTP/1.1 404 Not Found"},
+                          Case{"http://127.0.0.1:1/", "Cannot connect to host 127.0.0.1:1"}}) {
+        SCOPED_TRACE(c.url);
+        WebRequest request(Method::Get, c.url);
+        auto owned = std::make_unique<CheckingReceiver>();
+        CheckingReceiver* receiver = owned.get();
+        request.SetReceiver(std::move(owned));
+        request.Send();
+        ASSERT_TRUE(StepUntilDone(request));
+        EXPECT_EQ(request.Error(), c.error);
+        EXPECT_TRUE(receiver->events.empty());
+    }
+}
+
+TEST_F(StreamingReceiverTest, ABodyCutShortFailsWithoutCompletion) {
+    server.Routes().Get("/short", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(kMiB, "application/octet-stream", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;  // the server goes away after the first 100000 bytes
+            std::vector<char> chunk(100000);
+            for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(PatternByte(i));
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
     CheckingReceiver* receiver = nullptr;
-    auto request = Download("/missing", 0, receiver);
+    auto request = Download("/short", 0, receiver);
     request->Send();
     ASSERT_TRUE(StepUntilDone(*request));
-    EXPECT_TRUE(request->IsHttpError());
-    EXPECT_EQ(request->Error(), "HTTP/1.1 404 Not Found");
-    EXPECT_TRUE(receiver->events.empty());
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_THAT(request->Error(), ::testing::HasSubstr("closed before the whole body arrived"));
+    EXPECT_EQ(std::count(receiver->events.begin(), receiver->events.end(), "complete"), 0);
+    EXPECT_LE(receiver->received, 100000u);
+    EXPECT_EQ(receiver->wrongBytes, 0u);
 }
 
 TEST_F(StreamingReceiverTest, AbortMidTransferEndsItAndNoCallbackFollows) {

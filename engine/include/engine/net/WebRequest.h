@@ -31,7 +31,7 @@ enum class Method { Get, Post, Put, Delete, Head };
 
 // Received bytes not yet handed to the receiver at which a streaming transfer pauses. Each frame
 // hands over what is held, and what arrives meanwhile for a few milliseconds.
-inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{8} << 20;
 
 // A streaming receiver: the engine calls these on the main thread, in the frame's Network step.
 // Only the body of a successful answer (status below 400) reaches it.
