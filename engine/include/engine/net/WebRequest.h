@@ -14,7 +14,9 @@
 //   status 400 and above   the response's status line, e.g. "HTTP/1.1 404 Not Found"
 //   refused connection     "Cannot connect to host 127.0.0.1:1"
 //   unknown host           "Cannot resolve host example.invalid"
+//   body cut short         "Connection to host 127.0.0.1:8000 closed before the whole body arrived"
 //   bad address            "Malformed URL: ..." / "Unsupported URL scheme (http and https only): ..."
+// No other text contains "timeout". Redirects are followed (http and https only).
 //
 // WebRequest is main-thread only.
 #include <cstddef>
@@ -79,6 +81,7 @@ public:
     // A streaming receiver; without one the body is collected in memory (Data()).
     void SetReceiver(std::unique_ptr<DownloadReceiver> receiver);
     DownloadReceiver* Receiver() const;
+    // Streaming: received bytes not yet handed to the receiver at which the transfer pauses.
     void SetMaxQueuedBytes(std::size_t bytes);
 
     // Starts the transfer; a second Send is ignored with a warning. A malformed or non-http(s)
