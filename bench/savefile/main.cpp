@@ -1,109 +1,214 @@
-// A content list of 100,000 records (about 28 MB): the application's save and load beside
-// Mono's BinaryFormatter on the same file, when Mono is installed. Prints times (best of a
-// few rounds), ratios and both file sizes.
-#include "catalog/CharacterData.h"
+// bench-savefile: our save-file serializer against Mono's BinaryFormatter on the same data.
+// Each round saves and loads a catalogue of 100,000 contents and a table of 10,000 call
+// reservations, once through VxFunction::SaveData/LoadData and once through the Mono peer;
+// the medians are compared. Only the save and load calls are timed.
+//   bench-savefile [--rounds N]
+#include "BenchData.h"
+#include "RunProcess.h"
 #include "core/FileConstants.h"
-#include "engine/nrbf/Encoder.h"
-#include "engine/platform/Platform.h"
-#include "persist/SaveFileSchema.h"
 #include "persist/VxFunction.h"
 
+#include <engine/platform/Platform.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+namespace dalbo::bench {
 namespace {
 
-constexpr int kRecords = 100000;
-constexpr int kRounds = 5;
+namespace fs = std::filesystem;
 
-std::vector<VxNetwork::CharacterData> MakeRecords() {
-    std::vector<VxNetwork::CharacterData> records(kRecords);
-    for (int i = 0; i < kRecords; ++i) {
-        VxNetwork::CharacterData& record = records[static_cast<std::size_t>(i)];
-        const std::string id = fmt::format("call_{0:06}", i);
-        record._id = id;
-        record._name = fmt::format("달보와 친구들 {0}", i);
-        record._test = "N";
-        record._colorImage = fmt::format("http://cdn.example.com/contents/thumbnails/{0}_color.png", id);
-        record._grayImage = fmt::format("http://cdn.example.com/contents/thumbnails/{0}_gray.png", id);
-        record._file = fmt::format("http://cdn.example.com/contents/packages/{0}.zip", id);
-        record._fileVersion = 1700000000000LL + i;
-        record._needDownload = i % 2 == 0;
-        record._needDownloadContent = i % 3 == 0;
-    }
-    return records;
-}
+constexpr int kCharacters = 100'000;
+constexpr int kReservations = 10'000;
 
-template <class F>
-double BestMillis(F&& run) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-struct MonoFigures {
-    double load = 0, serialize = 0, save = 0, size = 0;
+struct Sample {
+    double saveMs = 0;
+    double loadMs = 0;
+    std::uintmax_t bytes = 0;
 };
 
-// Mono loading, serializing and saving `file`; false when Mono is not available.
-bool RunMono(const std::filesystem::path& file, MonoFigures& mono) {
-#ifdef DALBO_MONO_BENCH
-    const std::string command = fmt::format("mono '{0}' '{1}' {2}", DALBO_MONO_BENCH, file.string(), kRounds);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return false;
-    const int read = std::fscanf(pipe, "%lf %lf %lf %lf", &mono.load, &mono.serialize, &mono.save, &mono.size);
-    return ::pclose(pipe) == 0 && read == 4;
-#else
-    (void)file, (void)mono;
-    return false;
-#endif
+struct Side {
+    std::vector<Sample> samples;
+    double MedianSave() const { return Median(&Sample::saveMs); }
+    double MedianLoad() const { return Median(&Sample::loadMs); }
+    std::uintmax_t Bytes() const { return samples.back().bytes; }
+
+private:
+    double Median(double Sample::*field) const {
+        std::vector<double> values;
+        for (const Sample& s : samples) values.push_back(s.*field);
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+};
+
+double MillisSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <class T>
+std::size_t ElementCount(const T& loaded) {
+    if constexpr (requires { loaded.size(); })
+        return loaded.size();
+    else
+        return loaded ? loaded->size() : 0;
+}
+
+// One timed save and load through VxFunction; the loaded graph must equal the saved one.
+template <class T>
+Sample RunOurs(const char* fileName, const T& data) {
+    Sample sample;
+    auto start = std::chrono::steady_clock::now();
+    VxFunction::SaveData(fileName, data);
+    sample.saveMs = MillisSince(start);
+    sample.bytes = fs::file_size(FileConstants::GetPathForDocumentsFile(fileName));
+
+    bool loadSuccess = false;
+    start = std::chrono::steady_clock::now();
+    auto loaded = VxFunction::LoadData<T>(fileName, loadSuccess);
+    sample.loadMs = MillisSince(start);
+    if (!loadSuccess || ElementCount(loaded) != data.size())
+        throw std::runtime_error(fmt::format("{}: loaded {} elements, saved {}", fileName, ElementCount(loaded), data.size()));
+    return sample;
+}
+
+// One save and load in the Mono peer, which times them itself.
+Sample RunPeer(const char* root, const fs::path& json, const fs::path& out) {
+    const auto result = interop::RunProcess({DALBO_MONO, DALBO_SAVEFILE_PEER, "bench", root, json.string(), out.string()});
+    Sample sample;
+    unsigned long long bytes = 0;
+    int count = 0;
+    if (result.exitCode != 0 ||
+        std::sscanf(result.out.c_str(), "save_ms=%lf load_ms=%lf bytes=%llu count=%d", &sample.saveMs, &sample.loadMs,
+                    &bytes, &count) != 4)
+        throw std::runtime_error(fmt::format("the Mono peer failed ({}): {}{}", result.exitCode, result.out, result.err));
+    sample.bytes = bytes;
+    return sample;
+}
+
+// Our reader must also take Mono's file of the same data and give back that data.
+template <class T>
+void CheckLoadsPeerFile(const fs::path& peerFile, const char* fileName, const T& data) {
+    fs::copy_file(peerFile, FileConstants::GetPathForDocumentsFile(fileName), fs::copy_options::overwrite_existing);
+    bool loadSuccess = false;
+    auto loaded = VxFunction::LoadData<T>(fileName, loadSuccess);
+    bool equal = false;
+    if constexpr (requires { loaded == data; })
+        equal = loaded == data;
+    else
+        equal = loaded && *loaded == data;
+    if (!loadSuccess || !equal)
+        throw std::runtime_error(fmt::format("our reader did not give back the data of Mono's {}", peerFile.string()));
+}
+
+std::string Ratio(double numerator, double denominator) { return fmt::format("{:.2f}", numerator / denominator); }
+
+void Report(const char* what, const Side& ours, const Side& mono) {
+    fmt::print("{}: ours save {:.1f} ms, load {:.1f} ms, {} bytes | Mono save {:.1f} ms, load {:.1f} ms, {} bytes\n",
+               what, ours.MedianSave(), ours.MedianLoad(), ours.Bytes(), mono.MedianSave(), mono.MedianLoad(),
+               mono.Bytes());
+    fmt::print("{}: Mono/ours save {}x, load {}x; size ours/Mono {}\n", what, Ratio(mono.MedianSave(), ours.MedianSave()),
+               Ratio(mono.MedianLoad(), ours.MedianLoad()), Ratio(double(ours.Bytes()), double(mono.Bytes())));
+}
+
+int Run(int rounds) {
+    const std::string monoPath = DALBO_MONO;
+    if (monoPath.empty() || monoPath.ends_with("NOTFOUND") || !fs::exists(DALBO_SAVEFILE_PEER)) {
+        fmt::print(stderr, "bench-savefile: mono or the save-file peer is missing: run scripts/bootstrap.sh, then ./dalbo build\n");
+        return 1;
+    }
+    std::string pattern = (fs::temp_directory_path() / "dalbo-bench-savefile-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    const fs::path dir = pattern;
+    struct RemoveWhenDone {
+        fs::path dir;
+        ~RemoveWhenDone() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } removeWhenDone{dir};
+    engine::Platform().persistentDataPath = dir;
+    FileConstants::_applicationDataPath = dir.string();
+
+    const auto characters = MakeCharacters(kCharacters);
+    const auto table = MakeReservations(kReservations);
+    WriteJson(characters, dir / "characterData.json");
+    WriteJson(table, dir / "notification.json");
+    const fs::path monoCharactersFile = dir / "mono-characterData";
+    const fs::path monoTableFile = dir / "mono-notification";
+
+    fmt::print("savefile: {} CharacterData and {} NotificationData (3 days each), {} rounds\n", kCharacters,
+               kReservations, rounds);
+    Side ours, mono, oursTable, monoTable;
+    for (int round = 1; round <= rounds; ++round) {
+        // Alternate who goes first, so neither side always meets a warmer cache.
+        auto runOurs = [&] {
+            ours.samples.push_back(RunOurs(FileConstants::_characterDataFile, characters));
+            oursTable.samples.push_back(RunOurs(FileConstants::_notificationFile, table));
+        };
+        auto runPeer = [&] {
+            mono.samples.push_back(RunPeer("characterData", dir / "characterData.json", monoCharactersFile));
+            monoTable.samples.push_back(RunPeer("notification", dir / "notification.json", monoTableFile));
+        };
+        if (round % 2) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
+        }
+        fmt::print("round {}: characterData ours {:.1f}/{:.1f} ms, Mono {:.1f}/{:.1f} ms; notification ours "
+                   "{:.1f}/{:.1f} ms, Mono {:.1f}/{:.1f} ms (save/load)\n",
+                   round, ours.samples.back().saveMs, ours.samples.back().loadMs, mono.samples.back().saveMs,
+                   mono.samples.back().loadMs, oursTable.samples.back().saveMs, oursTable.samples.back().loadMs,
+                   monoTable.samples.back().saveMs, monoTable.samples.back().loadMs);
+    }
+    CheckLoadsPeerFile(monoCharactersFile, FileConstants::_characterDataFile, characters);
+    CheckLoadsPeerFile(monoTableFile, FileConstants::_notificationFile, table);
+
+    Report("characterData", ours, mono);
+    Report("notification", oursTable, monoTable);
+    fmt::print("our save is durable (temporary file flushed to disk, then renamed); Mono's FileStream is not flushed\n");
+    fmt::print("RESULT savefile save_ratio={} load_ratio={} size_ratio={} table_save_ratio={} table_load_ratio={} "
+               "table_size_ratio={}\n",
+               Ratio(mono.MedianSave(), ours.MedianSave()), Ratio(mono.MedianLoad(), ours.MedianLoad()),
+               Ratio(double(ours.Bytes()), double(mono.Bytes())), Ratio(monoTable.MedianSave(), oursTable.MedianSave()),
+               Ratio(monoTable.MedianLoad(), oursTable.MedianLoad()),
+               Ratio(double(oursTable.Bytes()), double(monoTable.Bytes())));
+    return 0;
 }
 
 }  // namespace
+}  // namespace dalbo::bench
 
-int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "dalbo-bench-savefile";
-    std::filesystem::remove_all(dir);
-    engine::Platform().persistentDataPath = dir;
-    FileConstants::_applicationDataPath = dir.string();
-    const char* fileName = FileConstants::_characterDataFile;
-
-    const std::vector<VxNetwork::CharacterData> records = MakeRecords();
-    const double serialize = BestMillis([&] { (void)engine::nrbf::Encode(SaveFileSchema::ToGraph(records)); });
-    const double save = BestMillis([&] { VxFunction::SaveData(fileName, records); });
-    std::size_t loaded = 0;
-    const double load = BestMillis([&] {
-        bool success = false;
-        loaded = VxFunction::LoadData<std::vector<VxNetwork::CharacterData>>(fileName, success).value_or(
-            std::vector<VxNetwork::CharacterData>{}).size();
-    });
-    const std::filesystem::path file = FileConstants::GetPathForDocumentsFile(fileName);
-    const auto size = static_cast<double>(std::filesystem::file_size(file));
-
-    fmt::print("{0} records, {1:.1f} MB, {2} loaded back; best of {3} rounds\n", kRecords, size / 1e6, loaded, kRounds);
-    fmt::print("              serialize     save to file     load from file\n");
-    fmt::print("dalbo    {0:10.1f} ms   {1:10.1f} ms*   {2:10.1f} ms\n", serialize, save, load);
-    MonoFigures mono;
-    if (RunMono(file, mono)) {
-        fmt::print("mono     {0:10.1f} ms   {1:10.1f} ms    {2:10.1f} ms\n", mono.serialize, mono.save, mono.load);
-        fmt::print("ratio    {0:10.1f} x    {1:10.1f} x     {2:10.1f} x    (goal: 20 x)\n", mono.serialize / serialize,
-                   mono.save / save, mono.load / load);
-        fmt::print("file size: dalbo {0:.0f} bytes, mono {1:.0f} bytes ({2:+.2f} %)\n", size, mono.size,
-                   100.0 * (size - mono.size) / mono.size);
-    } else {
-        fmt::print("mono: not installed, no comparison\n");
+int main(int argc, char** argv) {
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench-savefile [--rounds N]\n");
+            return 2;
+        }
     }
-    fmt::print("* save to file is durable (temporary file, flushed to disk, renamed); Mono's is not flushed\n");
-    std::filesystem::remove_all(dir);
-    return loaded == static_cast<std::size_t>(kRecords) ? 0 : 1;
+    if (rounds < 1) {
+        std::fprintf(stderr, "bench-savefile: --rounds needs a positive number\n");
+        return 2;
+    }
+    try {
+        return dalbo::bench::Run(rounds);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-savefile: %s\n", e.what());
+        return 1;
+    }
 }

@@ -1,37 +1,17 @@
 #pragma once
-// A fresh data directory per test, installed as the platform's and FileConstants' one.
-#include "core/FileConstants.h"
-#include "engine/platform/Platform.h"
+// A fresh data directory per test, with helpers to read and write its files byte for byte.
+#include "TestDataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 class SaveDataFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dalbo-savedata-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(dir_);
-        savedPlatformPath_ = engine::Platform().persistentDataPath;
-        savedApplicationPath_ = FileConstants::_applicationDataPath;
-        engine::Platform().persistentDataPath = dir_;
-        FileConstants::_applicationDataPath = dir_.string();
-    }
-
-    void TearDown() override {
-        engine::Platform().persistentDataPath = savedPlatformPath_;
-        FileConstants::_applicationDataPath = savedApplicationPath_;
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::filesystem::path PathOf(const std::string& fileName) const { return dir_ / fileName; }
+    std::filesystem::path PathOf(const std::string& fileName) const { return dataDirectory_.Path() / fileName; }
 
     std::string Read(const std::string& fileName) const {
         std::ifstream in(PathOf(fileName), std::ios::binary);
@@ -45,9 +25,6 @@ protected:
         std::ofstream(PathOf(fileName), std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    std::filesystem::path dir_;
-
 private:
-    std::filesystem::path savedPlatformPath_;
-    std::string savedApplicationPath_;
+    TestDataDirectory dataDirectory_;
 };
