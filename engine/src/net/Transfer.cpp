@@ -11,8 +11,6 @@
 namespace engine::net::detail {
 namespace {
 
-constexpr std::size_t kBlockBytes = 256 * 1024;
-
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -193,11 +191,18 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    if (blocks_.empty() || blocks_.back().size() + length > blocks_.back().capacity()) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(std::max(kBlockBytes, length));
+    // Blocks are filled to exactly blockBytes, so that a full one can become the receiver's
+    // buffer without a copy.
+    for (std::size_t left = length; left > 0;) {
+        if (blocks_.empty() || blocks_.back().size() >= spec_.blockBytes) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(spec_.blockBytes);
+        }
+        std::vector<std::uint8_t>& back = blocks_.back();
+        const std::size_t count = std::min(left, spec_.blockBytes - back.size());
+        back.insert(back.end(), data + (length - left), data + (length - left) + count);
+        left -= count;
     }
-    blocks_.back().insert(blocks_.back().end(), data, data + length);
     held_ += length;
     peakHeld_ = std::max(peakHeld_, held_);
     received_ += length;

@@ -32,6 +32,8 @@ struct RequestSpec {
     // Streaming: the body goes through the block queue (with back-pressure), else into memory.
     bool streaming = false;
     std::size_t maxQueuedBytes = kDefaultMaxQueuedBytes;
+    // Size of the blocks the main thread takes: the receiver's buffer, when it has one.
+    std::size_t blockBytes = 256 * 1024;
     // Keep the body of an answer with status 400 or above (the blocking GET does).
     bool keepErrorBody = false;
 };

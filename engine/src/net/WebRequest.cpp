@@ -42,7 +42,7 @@ bool ValidHeaderValue(std::string_view value) {
 }
 
 // How long the requests of one frame may keep handing blocks to their receivers.
-constexpr std::chrono::milliseconds kDeliveryBudget{8};
+constexpr std::chrono::milliseconds kDeliveryBudget{12};
 
 std::chrono::steady_clock::time_point FrameDeliveryStart() {
     static std::int64_t frame = -1;
@@ -125,6 +125,7 @@ void WebRequest::Impl::Send() {
     detail::RequestSpec wire = spec;
     wire.url = *address;
     wire.streaming = receiver != nullptr;
+    if (receiver && !receiver->buffer_.empty()) wire.blockBytes = receiver->buffer_.size();
     transfer = Transfer::Create(std::move(wire), problem);
     if (!transfer) return Fail(problem);
     stage = Stage::Running;
@@ -189,6 +190,11 @@ bool WebRequest::Impl::HandPending(std::chrono::steady_clock::time_point deadlin
             std::vector<std::uint8_t> block = std::move(pending.front());
             pending.pop_front();
             if (!Hand(block.data(), block.size())) return false;
+        } else if (pendingOffset == 0 && pending.front().size() == buffer.size()) {
+            // A full block becomes the receiver's buffer; the old buffer's memory goes with the block.
+            std::swap(buffer, pending.front());
+            pending.pop_front();
+            if (!Hand(buffer.data(), buffer.size())) return false;
         } else {
             std::size_t fill = 0;
             while (fill < buffer.size() && !pending.empty()) {

@@ -32,7 +32,8 @@ namespace engine::net {
 enum class Method { Get, Post, Put, Delete, Head };
 
 // Received bytes not yet handed to the receiver at which a streaming transfer pauses. Each frame
-// hands over what is held, and what arrives meanwhile for a few milliseconds.
+// hands over what is held and what arrives meanwhile, for up to about 12 ms; what is left waits
+// for the next frame.
 inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{8} << 20;
 
 // A streaming receiver: the engine calls these on the main thread, in the frame's Network step.
