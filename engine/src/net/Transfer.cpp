@@ -11,8 +11,6 @@
 namespace engine::net::detail {
 namespace {
 
-constexpr std::size_t kBlockBytes = 256 * 1024;
-
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -188,18 +186,25 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         received_ += length;
         return length;
     }
-    if (queued_ > 0 && queued_ + length > spec_.maxQueuedBytes) {
+    if (held_ > 0 && held_ + length > spec_.maxQueuedBytes) {
         // curl keeps this chunk and hands it over again once Take() has made room.
         paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    if (blocks_.empty() || blocks_.back().size() + length > blocks_.back().capacity()) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(std::max(kBlockBytes, length));
+    // Blocks are filled to exactly blockBytes, so that a full one can become the receiver's
+    // buffer without a copy.
+    for (std::size_t left = length; left > 0;) {
+        if (blocks_.empty() || blocks_.back().size() >= spec_.blockBytes) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(spec_.blockBytes);
+        }
+        std::vector<std::uint8_t>& back = blocks_.back();
+        const std::size_t count = std::min(left, spec_.blockBytes - back.size());
+        back.insert(back.end(), data + (length - left), data + (length - left) + count);
+        left -= count;
     }
-    blocks_.back().insert(blocks_.back().end(), data, data + length);
-    queued_ += length;
-    peakQueued_ = std::max(peakQueued_, queued_);
+    held_ += length;
+    peakHeld_ = std::max(peakHeld_, held_);
     received_ += length;
     return length;
 }
@@ -237,8 +242,6 @@ Taken Transfer::Take() {
         taken.head = *head_;
     }
     taken.blocks.swap(blocks_);
-    queued_ = 0;
-    taken.resume = std::exchange(paused_, false);
     if (outcome_) {
         taken.outcome = outcome_;
         taken.body = std::move(body_);
@@ -247,14 +250,25 @@ Taken Transfer::Take() {
     return taken;
 }
 
-std::size_t Transfer::QueuedBytes() const {
+bool Transfer::Handed(std::size_t bytes) {
     std::lock_guard lock(mutex_);
-    return queued_;
+    held_ -= std::min(bytes, held_);
+    // Resumed once a whole receive chunk fits again, so a paused transfer always holds nearly
+    // its bound: the consumer is what it waits for.
+    const std::size_t room = spec_.maxQueuedBytes - held_;
+    if (!paused_ || room < std::min<std::size_t>(kReceiveChunkBytes, spec_.maxQueuedBytes)) return false;
+    paused_ = false;
+    return true;
 }
 
-std::size_t Transfer::PeakQueuedBytes() const {
+std::size_t Transfer::HeldBytes() const {
     std::lock_guard lock(mutex_);
-    return peakQueued_;
+    return held_;
+}
+
+std::size_t Transfer::PeakHeldBytes() const {
+    std::lock_guard lock(mutex_);
+    return peakHeld_;
 }
 
 }  // namespace engine::net::detail

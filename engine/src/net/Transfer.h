@@ -32,6 +32,8 @@ struct RequestSpec {
     // Streaming: the body goes through the block queue (with back-pressure), else into memory.
     bool streaming = false;
     std::size_t maxQueuedBytes = kDefaultMaxQueuedBytes;
+    // Size of the blocks the main thread takes: the receiver's buffer, when it has one.
+    std::size_t blockBytes = 256 * 1024;
     // Keep the body of an answer with status 400 or above (the blocking GET does).
     bool keepErrorBody = false;
 };
@@ -53,8 +55,7 @@ struct Outcome {
 // What the main thread takes in one frame.
 struct Taken {
     std::optional<ResponseHead> head;  // set once, by the first Take after it is known
-    std::deque<std::vector<std::uint8_t>> blocks;
-    bool resume = false;               // the transfer was paused and now has room again
+    std::deque<std::vector<std::uint8_t>> blocks;  // still counted as held until Handed
     std::optional<Outcome> outcome;    // set when the transfer has ended and every block is taken
     std::vector<std::uint8_t> body;    // the in-memory body, with the outcome
 };
@@ -84,13 +85,17 @@ public:
 
     // Main thread: what arrived since the last Take.
     Taken Take();
+    // Main thread: `bytes` of the taken blocks reached the receiver. Answers true when the
+    // transfer was paused and now has room again: the caller has the network thread resume it.
+    bool Handed(std::size_t bytes);
     // Any thread: from now on the callbacks fail the transfer and deliver nothing.
     void Cancel() { cancelled_ = true; }
     bool Cancelled() const { return cancelled_; }
 
     std::uint64_t ReceivedBytes() const { return received_; }
-    std::size_t QueuedBytes() const;
-    std::size_t PeakQueuedBytes() const;
+    // Received and not yet handed to the receiver (queued or being delivered), now and at most.
+    std::size_t HeldBytes() const;
+    std::size_t PeakHeldBytes() const;
 
 private:
     explicit Transfer(RequestSpec spec);
@@ -118,8 +123,8 @@ private:
     std::optional<ResponseHead> head_;
     bool headTaken_ = false;
     std::deque<std::vector<std::uint8_t>> blocks_;
-    std::size_t queued_ = 0;
-    std::size_t peakQueued_ = 0;
+    std::size_t held_ = 0;
+    std::size_t peakHeld_ = 0;
     bool paused_ = false;
     std::vector<std::uint8_t> body_;
     std::optional<Outcome> outcome_;

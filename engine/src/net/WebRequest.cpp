@@ -5,10 +5,14 @@
 #include "Transfer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <exception>
 
 namespace engine::net {
@@ -37,6 +41,19 @@ bool ValidHeaderValue(std::string_view value) {
     return std::ranges::none_of(value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
+// How long the requests of one frame may keep handing blocks to their receivers.
+constexpr std::chrono::milliseconds kDeliveryBudget{12};
+
+std::chrono::steady_clock::time_point FrameDeliveryStart() {
+    static std::int64_t frame = -1;
+    static std::chrono::steady_clock::time_point start;
+    if (Time::FrameCount() != frame) {
+        frame = Time::FrameCount();
+        start = std::chrono::steady_clock::now();
+    }
+    return start;
+}
+
 }  // namespace
 
 struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
@@ -56,6 +73,12 @@ struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
     bool httpError = false;
     std::string error;
     std::vector<std::uint8_t> body;
+    // Taken from the transfer and not yet handed to the receiver (the transfer still counts
+    // them as held); the front block is handed from pendingOffset on.
+    std::deque<std::vector<std::uint8_t>> pending;
+    std::size_t pendingOffset = 0;
+    // How the transfer ended, applied once everything before it has been handed.
+    std::optional<Outcome> outcome;
 
     bool Editable() const {
         if (stage == Stage::Created) return true;
@@ -65,10 +88,12 @@ struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
 
     void Send();
     void Deliver();
+    bool TakeArrived();
+    bool HandPending(std::chrono::steady_clock::time_point deadline);
+    bool Hand(const std::uint8_t* data, std::size_t length);
+    void Finish();
     void Fail(std::string_view text);
     void Stop(std::string_view text);
-    bool Hand(const std::uint8_t* data, std::size_t length);
-    bool HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks);
 };
 
 void WebRequest::Impl::Fail(std::string_view text) {
@@ -100,6 +125,7 @@ void WebRequest::Impl::Send() {
     detail::RequestSpec wire = spec;
     wire.url = *address;
     wire.streaming = receiver != nullptr;
+    if (receiver && !receiver->buffer_.empty()) wire.blockBytes = receiver->buffer_.size();
     transfer = Transfer::Create(std::move(wire), problem);
     if (!transfer) return Fail(problem);
     stage = Stage::Running;
@@ -113,6 +139,81 @@ void WebRequest::Impl::Send() {
         if (!self || self->stage != Stage::Running) Engine::Current().RemovePump(*pumpId);
     });
     network_thread::Add(transfer);
+}
+
+void WebRequest::Impl::Deliver() {
+    // Each frame hands over what the transfer holds and, within the frame's budget, what
+    // arrives meanwhile; what the budget leaves waits for the next frame, so neither the frame
+    // nor the transfer waits long for the other.
+    const auto deadline = FrameDeliveryStart() + kDeliveryBudget;
+    do {
+        if (!TakeArrived()) return;
+        if (outcome && (outcome->networkError || outcome->httpError)) return Finish();
+        if (receiver && !HandPending(deadline)) return;
+        if (pending.empty() && outcome) return Finish();
+    } while (pending.empty() && transfer->HeldBytes() > 0 && std::chrono::steady_clock::now() < deadline);
+}
+
+bool WebRequest::Impl::TakeArrived() {
+    Taken taken = transfer->Take();
+    if (taken.outcome) {
+        outcome = std::move(taken.outcome);
+        body = std::move(taken.body);
+    }
+    if (taken.head) {
+        responseCode = taken.head->code;
+        responseHeaders = std::move(taken.head->headers);
+        contentLength = taken.head->contentLength;
+        const bool failed = outcome && (outcome->networkError || outcome->httpError);
+        const bool bodyFollows = responseCode > 0 && responseCode < 400 && spec.method != Method::Head && !failed;
+        if (receiver && bodyFollows && !announced) {
+            announced = true;
+            try {
+                receiver->ReceiveContentLength(contentLength);
+            } catch (const std::exception& thrown) {
+                log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops",
+                           detail::Printable(spec.url), thrown.what());
+                Stop(detail::kStoppedText);
+                return false;
+            }
+            if (stage != Stage::Running) return false;  // aborted or released from inside the callback
+        }
+    }
+    for (auto& block : taken.blocks) pending.push_back(std::move(block));
+    return true;
+}
+
+bool WebRequest::Impl::HandPending(std::chrono::steady_clock::time_point deadline) {
+    std::vector<std::uint8_t>& buffer = receiver->buffer_;
+    while (!pending.empty()) {
+        if (buffer.empty()) {
+            std::vector<std::uint8_t> block = std::move(pending.front());
+            pending.pop_front();
+            if (!Hand(block.data(), block.size())) return false;
+        } else if (pendingOffset == 0 && pending.front().size() == buffer.size()) {
+            // A full block becomes the receiver's buffer; the old buffer's memory goes with the block.
+            std::swap(buffer, pending.front());
+            pending.pop_front();
+            if (!Hand(buffer.data(), buffer.size())) return false;
+        } else {
+            std::size_t fill = 0;
+            while (fill < buffer.size() && !pending.empty()) {
+                std::vector<std::uint8_t>& front = pending.front();
+                std::size_t count = std::min(buffer.size() - fill, front.size() - pendingOffset);
+                std::memcpy(buffer.data() + fill, front.data() + pendingOffset, count);
+                fill += count;
+                pendingOffset += count;
+                if (pendingOffset == front.size()) {
+                    pending.pop_front();
+                    pendingOffset = 0;
+                }
+            }
+            if (!Hand(buffer.data(), fill)) return false;
+        }
+        // At least one block per request and frame, so no request starves another.
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return true;
 }
 
 bool WebRequest::Impl::Hand(const std::uint8_t* data, std::size_t length) {
@@ -131,71 +232,25 @@ bool WebRequest::Impl::Hand(const std::uint8_t* data, std::size_t length) {
         Stop(detail::kStoppedText);
         return false;
     }
+    // The bytes the receiver has taken make room for the transfer at once.
+    if (transfer->Handed(length)) network_thread::Resume(transfer);
     return true;
 }
 
-bool WebRequest::Impl::HandBlocks(const std::deque<std::vector<std::uint8_t>>& blocks) {
-    std::vector<std::uint8_t>& buffer = receiver->buffer_;
-    if (buffer.empty()) {
-        for (const auto& block : blocks)
-            if (!Hand(block.data(), block.size())) return false;
-        return true;
-    }
-    std::size_t fill = 0;
-    for (const auto& block : blocks) {
-        for (std::size_t offset = 0; offset < block.size();) {
-            std::size_t count = std::min(buffer.size() - fill, block.size() - offset);
-            std::memcpy(buffer.data() + fill, block.data() + offset, count);
-            fill += count;
-            offset += count;
-            if (fill == buffer.size()) {
-                if (!Hand(buffer.data(), fill)) return false;
-                fill = 0;
-            }
-        }
-    }
-    return fill == 0 || Hand(buffer.data(), fill);
-}
-
-void WebRequest::Impl::Deliver() {
-    Taken taken = transfer->Take();
-    if (taken.resume) network_thread::Resume(transfer);
-    if (taken.head) {
-        responseCode = taken.head->code;
-        responseHeaders = std::move(taken.head->headers);
-        contentLength = taken.head->contentLength;
-    }
-    const bool failed = taken.outcome && (taken.outcome->networkError || taken.outcome->httpError);
-    if (receiver) {
-        const bool bodyFollows = responseCode < 400 && spec.method != Method::Head && !failed;
-        if (taken.head && bodyFollows && !announced) {
-            announced = true;
-            try {
-                receiver->ReceiveContentLength(contentLength);
-            } catch (const std::exception& thrown) {
-                log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops",
-                           detail::Printable(spec.url), thrown.what());
-                return Stop(detail::kStoppedText);
-            }
-            if (stage != Stage::Running) return;
-        }
-        if (!HandBlocks(taken.blocks)) return;
-    }
-    if (!taken.outcome) return;
-
+void WebRequest::Impl::Finish() {
     stage = Stage::Done;
-    networkError = taken.outcome->networkError;
-    httpError = taken.outcome->httpError;
-    error = std::move(taken.outcome->error);
-    if (!receiver) {
-        body = std::move(taken.body);
-    } else if (!failed) {
-        try {
-            receiver->CompleteContent();
-        } catch (const std::exception& thrown) {
-            log::Error("The receiver of the web request to {0} threw when completing: {1}", detail::Printable(spec.url),
-                       thrown.what());
-        }
+    networkError = outcome->networkError;
+    httpError = outcome->httpError;
+    error = std::move(outcome->error);
+    pending.clear();
+    const bool failed = networkError || httpError;
+    if (failed) body.clear();
+    if (!receiver || failed) return;
+    try {
+        receiver->CompleteContent();
+    } catch (const std::exception& thrown) {
+        log::Error("The receiver of the web request to {0} threw when completing: {1}", detail::Printable(spec.url),
+                   thrown.what());
     }
 }
 
@@ -292,8 +347,8 @@ std::vector<std::uint8_t> WebRequest::Data() const {
     return impl_->receiver ? impl_->receiver->GetData() : impl_->body;
 }
 
-std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->QueuedBytes() : 0; }
-std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakQueuedBytes() : 0; }
+std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->HeldBytes() : 0; }
+std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakHeldBytes() : 0; }
 
 Method WebRequest::GetMethod() const { return impl_->spec.method; }
 const std::string& WebRequest::Url() const { return impl_->spec.url; }

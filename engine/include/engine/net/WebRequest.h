@@ -4,8 +4,8 @@
 // step, so every receiver callback and every state change seen through WebRequest happens on
 // the main thread. A request needs a running engine to be delivered.
 //
-// A streaming download never grows in memory: while more than MaxQueuedBytes wait for the main
-// thread, the transfer pauses; it resumes once the frame has taken them.
+// A streaming download never grows in memory: while MaxQueuedBytes received bytes have not yet
+// reached the receiver, the transfer pauses; it resumes as the frame hands them over.
 //
 // Error texts are the engine's own and stable:
 //   time-out               "Request timeout"
@@ -14,7 +14,9 @@
 //   status 400 and above   the response's status line, e.g. "HTTP/1.1 404 Not Found"
 //   refused connection     "Cannot connect to host 127.0.0.1:1"
 //   unknown host           "Cannot resolve host example.invalid"
+//   body cut short         "Connection to host 127.0.0.1:8000 closed before the whole body arrived"
 //   bad address            "Malformed URL: ..." / "Unsupported URL scheme (http and https only): ..."
+// No other text contains "timeout". Redirects are followed (http and https only).
 //
 // WebRequest is main-thread only.
 #include <cstddef>
@@ -29,8 +31,10 @@ namespace engine::net {
 
 enum class Method { Get, Post, Put, Delete, Head };
 
-// Bytes that may wait for the main thread before a streaming transfer pauses.
-inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{16} << 20;
+// Received bytes not yet handed to the receiver at which a streaming transfer pauses. Each frame
+// hands over what is held and what arrives meanwhile, for up to about 12 ms; what is left waits
+// for the next frame.
+inline constexpr std::size_t kDefaultMaxQueuedBytes = std::size_t{8} << 20;
 
 // A streaming receiver: the engine calls these on the main thread, in the frame's Network step.
 // Only the body of a successful answer (status below 400) reaches it.
@@ -78,6 +82,7 @@ public:
     // A streaming receiver; without one the body is collected in memory (Data()).
     void SetReceiver(std::unique_ptr<DownloadReceiver> receiver);
     DownloadReceiver* Receiver() const;
+    // Streaming: received bytes not yet handed to the receiver at which the transfer pauses.
     void SetMaxQueuedBytes(std::size_t bytes);
 
     // Starts the transfer; a second Send is ignored with a warning. A malformed or non-http(s)
@@ -106,7 +111,7 @@ public:
     // The body collected in memory (empty for an HTTP error), or the receiver's GetData().
     std::vector<std::uint8_t> Data() const;
 
-    // Bytes now waiting for the main thread, and the most that ever waited.
+    // Streaming: received bytes not yet handed to the receiver, now and at most.
     std::size_t QueuedBytes() const;
     std::size_t PeakQueuedBytes() const;
 
