@@ -63,6 +63,20 @@ TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesFoldersWithoutEntriesA
     });
 }
 
+TEST_F(BigFileTransferArchiveTest, OtherCompressionMethodsAreUnpackedToo) {
+    std::vector<ArchiveEntry> entries;
+    std::vector<std::string> names;
+    for (const zip_int32_t method : {ZIP_CM_BZIP2, ZIP_CM_XZ}) {
+        if (!zip_compression_method_supported(method, 1)) continue;
+        names.push_back("method" + std::to_string(method) + ".txt");
+        entries.push_back({names.back(), std::string(100000, 'm') + names.back(), ArchiveEntry::Kind::File, method});
+    }
+    if (entries.empty()) GTEST_SKIP() << "this libzip compresses with deflate only";
+    ExpectUnpackedTwice(entries, [&](const fs::path& out) {
+        for (const std::string& name : names) EXPECT_EQ(ReadFile(out / name), std::string(100000, 'm') + name);
+    });
+}
+
 TEST_F(BigFileTransferArchiveTest, EntriesLandingOutsideTheFolderAreRefused) {
     const std::string outside = (Dir() / "outside.txt").string();
     struct Case {
