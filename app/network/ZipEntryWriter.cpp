@@ -27,7 +27,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-std::string WriteError() { return std::string("cannot write: ") + std::strerror(errno); }
+std::string WriteError() { return std::strerror(errno); }
 
 // Entries this writer reads raw and inflates itself.
 bool ReadsRaw(const zip_stat_t& stat) {
@@ -68,7 +68,10 @@ ZipResult ZipEntryWriter::Write(const zip_stat_t& stat, std::span<const std::str
     if (fd < 0) return ZipResult::Fail(ZipOutcome::FileError, failure.Message(), name);
     bool damaged = false;
     std::string reason = Copy(stat, fd, damaged);
-    if (::close(fd) != 0 && reason.empty()) reason = WriteError();
+    if (::close(fd) != 0 && reason.empty()) {
+        reason = WriteError();
+        damaged = false;
+    }
     if (reason.empty()) return {};
     target_->RemoveFile(parts);
     if (damaged) return ZipResult::Damaged(archive_.Path(), name, reason);

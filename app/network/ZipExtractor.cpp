@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,11 +32,17 @@ class WriterPool {
 public:
     WriterPool(const ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
                unsigned writers) {
-        for (unsigned i = 0; i < writers; ++i)
-            threads_.emplace_back([this, &archive, folder, existing] {
-                ZipEntryWriter writer(archive, folder, existing);
-                Work(writer);
-            });
+        for (unsigned i = 0; i < writers; ++i) {
+            try {
+                threads_.emplace_back([this, &archive, folder, existing] {
+                    ZipEntryWriter writer(archive, folder, existing);
+                    Work(writer);
+                });
+            } catch (const std::system_error&) {
+                if (threads_.empty()) throw;  // no writer at all: the extraction fails
+                break;                        // fewer writers will do
+            }
+        }
     }
     // Entries not started yet are dropped; the ones being written are finished.
     ~WriterPool() {
@@ -84,7 +91,12 @@ private:
             Task task = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            ZipResult result = writer.Write(task.stat, task.parts, task.name);
+            ZipResult result;
+            try {
+                result = writer.Write(task.stat, task.parts, task.name);
+            } catch (const std::exception& error) {  // out of memory: fail the entry, keep the thread
+                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.name);
+            }
             lock.lock();
             finished_.push_back({task.stat.index, std::move(result)});
             done_.notify_one();

@@ -7,7 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <optional>
 
@@ -197,6 +201,28 @@ TEST_F(BigFileTransferArchiveTest, DamagedOrMissingArchivesFailAndKeepWhatWasWri
         EXPECT_EQ(fs::exists(folder / "first.txt"), c.firstFileWritten);
         EXPECT_FALSE(fs::exists(folder / "second.txt"));  // a file with bad data is not left behind
     }
+}
+
+TEST_F(BigFileTransferArchiveTest, AFileThatCannotBeWrittenWholeIsRemoved) {
+    // The process may write no file beyond 64 KiB: as a full disk does, writing fails midway.
+    const fs::path archive = Dir() / "package.zip";
+    WriteArchive(archive, {{"small.txt", "small"}, ArchiveEntry::Stored("large.bin", std::string(1 << 20, 'L'))});
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 << 10;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const JobRecorder::Completion done = Unzip(archive, Dir() / "out");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(done.success);
+    EXPECT_THAT(done.message, HasSubstr("Cannot write the file " + (Dir() / "out" / "large.bin").string()));
+    EXPECT_THAT(done.message, HasSubstr(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadFile(Dir() / "out" / "small.txt"), "small");
+    EXPECT_FALSE(fs::exists(Dir() / "out" / "large.bin"));
+    EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(BigFileTransferArchiveTest, UnwritableTargetsFailAndKeepTheArchive) {
