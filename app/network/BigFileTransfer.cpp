@@ -1,5 +1,7 @@
 #include "network/BigFileTransfer.h"
 
+#include "network/ZipExtractor.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -191,7 +193,7 @@ void BigFileTransfer::UnZip(SaveFileInfo& info) {
     OnComplete(info, !cancelled, "");
 }
 
-ZipExtractor::Result BigFileTransfer::UnZipForFuse(SaveFileInfo& info) {
+ZipResult BigFileTransfer::UnZipForFuse(SaveFileInfo& info) {
     FastListener fast(*this, info);
     ZipExtractor::Result result =
         ZipExtractor::Extract(info._savePath, info._unzipPath, ExtractionTarget::ExistingFile::Refuse, fast);

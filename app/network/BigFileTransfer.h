@@ -11,7 +11,6 @@
 // thread, without the lock; a callback may queue, look up or cancel jobs, but must not call
 // Release.
 #include "core/Singleton.h"
-#include "network/ZipExtractor.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+struct ZipResult;
 
 class BigFileTransfer : public Singleton<BigFileTransfer> {
 public:
@@ -94,7 +95,7 @@ private:
     void UnZip(SaveFileInfo& info);
     // Unpacks without overwriting, else (on a file-system error such as an existing file)
     // entry by entry with overwrite and progress.
-    ZipExtractor::Result UnZipForFuse(SaveFileInfo& info);
+    ZipResult UnZipForFuse(SaveFileInfo& info);
     bool IsContainedLocked(const std::string& savePath) const;
     void OnUnzipProgress(SaveFileInfo& info, float progress, bool success, const std::string& message);
     void OnComplete(SaveFileInfo& info, bool success, const std::string& message);

@@ -10,13 +10,14 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
 struct Task {
-    zip_uint64_t index;
+    zip_stat_t stat;
     std::vector<std::string> parts;
     std::string name;
 };
@@ -29,10 +30,19 @@ struct Finished {
 // Writer threads taking file entries from a queue and handing back their results.
 class WriterPool {
 public:
-    WriterPool(const std::filesystem::path& archive, const std::filesystem::path& folder,
-               ExtractionTarget::ExistingFile existing, unsigned writers) {
-        for (unsigned i = 0; i < writers; ++i)
-            threads_.emplace_back([this, archive, folder, existing] { Work(ZipEntryWriter(archive, folder, existing)); });
+    WriterPool(const ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
+               unsigned writers) {
+        for (unsigned i = 0; i < writers; ++i) {
+            try {
+                threads_.emplace_back([this, &archive, folder, existing] {
+                    ZipEntryWriter writer(archive, folder, existing);
+                    Work(writer);
+                });
+            } catch (const std::system_error&) {
+                if (threads_.empty()) throw;  // no writer at all: the extraction fails
+                break;                        // fewer writers will do
+            }
+        }
     }
     // Entries not started yet are dropped; the ones being written are finished.
     ~WriterPool() {
@@ -58,7 +68,7 @@ public:
     std::vector<zip_uint64_t> DropQueued() {
         std::lock_guard lock(mutex_);
         std::vector<zip_uint64_t> dropped;
-        for (const Task& task : queue_) dropped.push_back(task.index);
+        for (const Task& task : queue_) dropped.push_back(task.stat.index);
         queue_.clear();
         return dropped;
     }
@@ -73,7 +83,7 @@ public:
     }
 
 private:
-    void Work(ZipEntryWriter writer) {
+    void Work(ZipEntryWriter& writer) {
         std::unique_lock lock(mutex_);
         for (;;) {
             work_.wait(lock, [this] { return closing_ || !queue_.empty(); });
@@ -81,9 +91,14 @@ private:
             Task task = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            ZipResult result = writer.Write(task.index, task.parts, task.name);
+            ZipResult result;
+            try {
+                result = writer.Write(task.stat, task.parts, task.name);
+            } catch (const std::exception& error) {  // out of memory: fail the entry, keep the thread
+                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.name);
+            }
             lock.lock();
-            finished_.push_back({task.index, std::move(result)});
+            finished_.push_back({task.stat.index, std::move(result)});
             done_.notify_one();
         }
     }
@@ -131,18 +146,18 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
                                            ExtractionTarget::ExistingFile existing, Listener& listener) {
     Result opening;
     const ZipArchive archive(archivePath, opening);
-    if (!archive.Get()) return opening;
+    if (!archive.IsOpen()) return opening;
     std::error_code error;
     ExtractionTarget target(folder, error);
     if (error)
         return Result::Fail(Outcome::FileError,
                             fmt::format("Cannot open the folder {0}: {1}", folder.string(), error.message()));
 
-    const zip_int64_t entries = zip_get_num_entries(archive.Get(), 0);
+    const zip_int64_t entries = archive.EntryCount();
     listener.Opened(entries);
     const unsigned writers = Writers(entries);
     Verdict outcome;
-    WriterPool pool(archivePath, folder, existing, writers);
+    WriterPool pool(archive, folder, existing, writers);
     std::vector<std::pair<zip_uint64_t, std::vector<std::string>>> inHand;  // queued or being written
     const auto forget = [&](zip_uint64_t index) {
         std::erase_if(inHand, [&](const auto& entry) { return entry.first == index; });
@@ -169,8 +184,9 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
         if (outcome.Over()) break;
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
-        if (zip_stat_index(archive.Get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            outcome.Fail(index, Result::Damaged(archivePath, "", zip_strerror(archive.Get())));
+        std::string reason;
+        if (!archive.Stat(index, stat, reason)) {
+            outcome.Fail(index, Result::Damaged(archivePath, "", reason));
             break;
         }
         std::string name = stat.name;
@@ -190,7 +206,7 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
         while (!outcome.Over() && (inHand.size() >= 2 * writers || isInHand(resolved->parts))) settle(*pool.Next(true));
         if (outcome.Over()) break;
         inHand.emplace_back(index, resolved->parts);
-        pool.Push({index, std::move(resolved->parts), std::move(name)});
+        pool.Push({stat, std::move(resolved->parts), std::move(name)});
     }
     while (!inHand.empty()) settle(*pool.Next(true));
     return outcome.Result();

@@ -7,7 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <optional>
 
@@ -60,6 +64,20 @@ TEST_F(BigFileTransferArchiveTest, KoreanNamesEmptyEntriesFoldersWithoutEntriesA
         EXPECT_TRUE(ReadFile(out / "big.txt") == big);
         EXPECT_EQ(ReadFile(out / "inside.txt"), "inside");
         EXPECT_EQ(ReadFile(out / "twice.txt"), "second");
+    });
+}
+
+TEST_F(BigFileTransferArchiveTest, OtherCompressionMethodsAreUnpackedToo) {
+    std::vector<ArchiveEntry> entries;
+    std::vector<std::string> names;
+    for (const zip_int32_t method : {ZIP_CM_BZIP2, ZIP_CM_XZ}) {
+        if (!zip_compression_method_supported(method, 1)) continue;
+        names.push_back("method" + std::to_string(method) + ".txt");
+        entries.push_back({names.back(), std::string(100000, 'm') + names.back(), ArchiveEntry::Kind::File, method});
+    }
+    if (entries.empty()) GTEST_SKIP() << "this libzip compresses with deflate only";
+    ExpectUnpackedTwice(entries, [&](const fs::path& out) {
+        for (const std::string& name : names) EXPECT_EQ(ReadFile(out / name), std::string(100000, 'm') + name);
     });
 }
 
@@ -183,6 +201,28 @@ TEST_F(BigFileTransferArchiveTest, DamagedOrMissingArchivesFailAndKeepWhatWasWri
         EXPECT_EQ(fs::exists(folder / "first.txt"), c.firstFileWritten);
         EXPECT_FALSE(fs::exists(folder / "second.txt"));  // a file with bad data is not left behind
     }
+}
+
+TEST_F(BigFileTransferArchiveTest, AFileThatCannotBeWrittenWholeIsRemoved) {
+    // The process may write no file beyond 64 KiB: as a full disk does, writing fails midway.
+    const fs::path archive = Dir() / "package.zip";
+    WriteArchive(archive, {{"small.txt", "small"}, ArchiveEntry::Stored("large.bin", std::string(1 << 20, 'L'))});
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 << 10;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const JobRecorder::Completion done = Unzip(archive, Dir() / "out");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(done.success);
+    EXPECT_THAT(done.message, HasSubstr("Cannot write the file " + (Dir() / "out" / "large.bin").string()));
+    EXPECT_THAT(done.message, HasSubstr(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadFile(Dir() / "out" / "small.txt"), "small");
+    EXPECT_FALSE(fs::exists(Dir() / "out" / "large.bin"));
+    EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(BigFileTransferArchiveTest, UnwritableTargetsFailAndKeepTheArchive) {

@@ -28,14 +28,14 @@ struct ArchiveEntry {
     std::string name;
     std::string data;
     Kind kind = Kind::File;
-    bool deflate = true;  // else stored
+    zip_int32_t method = ZIP_CM_DEFLATE;
 
     static ArchiveEntry Stored(std::string name, std::string data) {
-        return {std::move(name), std::move(data), Kind::File, false};
+        return {std::move(name), std::move(data), Kind::File, ZIP_CM_STORE};
     }
     static ArchiveEntry Folder(std::string name) { return {std::move(name), {}, Kind::Folder}; }
     static ArchiveEntry Link(std::string name, std::string target) {
-        return {std::move(name), std::move(target), Kind::SymbolicLink, false};
+        return {std::move(name), std::move(target), Kind::SymbolicLink, ZIP_CM_STORE};
     }
 };
 
@@ -57,7 +57,8 @@ inline void WriteArchive(const std::filesystem::path& path, const std::vector<Ar
         }
         if (index < 0) throw std::runtime_error("cannot add " + entry.name + ": " + zip_strerror(archive));
         const auto at = static_cast<zip_uint64_t>(index);
-        zip_set_file_compression(archive, at, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        if (zip_set_file_compression(archive, at, entry.method, 0) != 0)
+            throw std::runtime_error("cannot compress " + entry.name + ": " + zip_strerror(archive));
         if (entry.kind == ArchiveEntry::Kind::SymbolicLink)
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     }

@@ -2,6 +2,7 @@
 #include "BigFileTransferArchives.h"
 
 #include "engine/core/Log.h"
+#include "network/ZipExtractor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
