@@ -20,11 +20,6 @@ TypePtr ClassType(const ClassInfoPtr& info) { return Type::Class(info->name, inf
 
 }  // namespace
 
-const SaveFileClasses& SaveFileClasses::Get() {
-    static const SaveFileClasses classes;
-    return classes;
-}
-
 SaveFileClasses::SaveFileClasses()
     : string(Type::String()),
       boolean(Type::Primitive(PrimitiveType::Boolean)),

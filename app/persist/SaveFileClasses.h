@@ -19,3 +19,8 @@ struct SaveFileClasses {
 private:
     SaveFileClasses();
 };
+
+inline const SaveFileClasses& SaveFileClasses::Get() {
+    static const SaveFileClasses classes;
+    return classes;
+}

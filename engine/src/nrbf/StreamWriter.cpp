@@ -56,8 +56,9 @@ StreamWriter::StreamWriter(std::size_t expectedSize) {
     static_assert(kClassWithId == Code(Record::ClassWithId) && kBinaryObjectString == Code(Record::BinaryObjectString) &&
                   kMemberReference == Code(Record::MemberReference) && kObjectNull == Code(Record::ObjectNull));
     out_.resize(std::max<std::size_t>(expectedSize, 64));
-    capacity_ = out_.size();
-    *Space(1) = static_cast<char>(Record::SerializedStreamHeader);
+    at_ = out_.data();
+    end_ = at_ + out_.size();
+    Byte(Code(Record::SerializedStreamHeader));
     Int32(1);   // root id
     Int32(-1);  // header id
     Int32(1);   // major version
@@ -65,16 +66,18 @@ StreamWriter::StreamWriter(std::size_t expectedSize) {
 }
 
 std::string StreamWriter::Finish() {
-    *Space(1) = static_cast<char>(Record::MessageEnd);
-    out_.resize(size_);
-    capacity_ = size_ = 0;
+    Byte(Code(Record::MessageEnd));
+    out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+    at_ = end_ = nullptr;
     return std::move(out_);
 }
 
 // Geometric, so that a short estimate costs few copies; the end cuts the buffer to size.
 void StreamWriter::Grow(std::size_t bytes) {
-    out_.resize(std::max(out_.size() * 2, size_ + bytes));
-    capacity_ = out_.size();
+    const auto used = static_cast<std::size_t>(at_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + bytes));
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
 }
 
 void StreamWriter::Nulls(std::size_t count) {
@@ -82,18 +85,18 @@ void StreamWriter::Nulls(std::size_t count) {
     if (count == 1) {
         Null();
     } else if (count < 256) {
-        *Space(1) = static_cast<char>(Record::ObjectNullMultiple256);
-        *Space(1) = static_cast<char>(count);
+        Byte(Code(Record::ObjectNullMultiple256));
+        Byte(static_cast<std::uint8_t>(count));
     } else {
         if (count > INT32_MAX) Invalid("an array has more than 2^31 elements");
-        *Space(1) = static_cast<char>(Record::ObjectNullMultiple);
+        Byte(Code(Record::ObjectNullMultiple));
         Int32(static_cast<std::int32_t>(count));
     }
 }
 
 void StreamWriter::BoxedPrimitive(PrimitiveType type) {
-    *Space(1) = static_cast<char>(Record::MemberPrimitiveTyped);
-    *Space(1) = static_cast<char>(type);
+    Byte(Code(Record::MemberPrimitiveTyped));
+    Byte(static_cast<std::uint8_t>(type));
 }
 
 // --- libraries and type descriptions -------------------------------------------------------
@@ -132,15 +135,7 @@ StreamWriter::TypeInfo StreamWriter::MemberTypeInfo(const Type& type) const {
             break;
         case Type::Kind::String: info.binaryType = BinaryType::String; break;
         case Type::Kind::Enum:
-        case Type::Kind::Class:
-            info.name = type.name;
-            if (type.library.empty()) {
-                info.binaryType = BinaryType::SystemClass;
-            } else {
-                info.binaryType = BinaryType::Class;
-                info.libraryId = LibraryId(type.library);
-            }
-            break;
+        case Type::Kind::Class: info = NamedTypeInfo(type.name, type.library); break;
         case Type::Kind::List:
             if (!type.element) Invalid("a list member without element type");
             info.binaryType = BinaryType::SystemClass;
@@ -163,35 +158,42 @@ StreamWriter::TypeInfo StreamWriter::ItemsTypeInfo(const Type& element) const {
             info.primitive = element.primitive;
             break;
         case Type::Kind::String: info.binaryType = BinaryType::StringArray; break;
-        default:
-            info.name = element.name + "[]";
-            if (element.library.empty()) {
-                info.binaryType = BinaryType::SystemClass;
-            } else {
-                info.binaryType = BinaryType::Class;
-                info.libraryId = LibraryId(element.library);
-            }
-            break;
+        default: info = NamedTypeInfo(element.name + "[]", element.library); break;
+    }
+    return info;
+}
+
+// A class or enum: a system one by its name, one of a library by its name and the library.
+StreamWriter::TypeInfo StreamWriter::NamedTypeInfo(std::string name, const std::string& library) const {
+    TypeInfo info;
+    info.name = std::move(name);
+    if (library.empty()) {
+        info.binaryType = BinaryType::SystemClass;
+    } else {
+        info.binaryType = BinaryType::Class;
+        info.libraryId = LibraryId(library);
     }
     return info;
 }
 
 void StreamWriter::TypeInfos(std::span<const TypeInfo> infos) {
-    for (const TypeInfo& info : infos) *Space(1) = static_cast<char>(info.binaryType);
+    for (const TypeInfo& info : infos) Byte(static_cast<std::uint8_t>(info.binaryType));
     for (const TypeInfo& info : infos) AdditionalInfo(info);
 }
 
 void StreamWriter::AdditionalInfo(const TypeInfo& info) {
     switch (info.binaryType) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: *Space(1) = static_cast<char>(info.primitive); break;
-        case BinaryType::SystemClass: LengthPrefixed(info.name); break;
-        case BinaryType::Class:
-            LengthPrefixed(info.name);
-            Int32(info.libraryId);
-            break;
+        case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(info.primitive)); break;
+        case BinaryType::SystemClass:
+        case BinaryType::Class: ClassName(info.name, info.libraryId); break;
         default: break;
     }
+}
+
+void StreamWriter::ClassName(std::string_view name, std::int32_t libraryId) {
+    LengthPrefixed(name);
+    if (libraryId != 0) Int32(libraryId);
 }
 
 // --- records -------------------------------------------------------------------------------
@@ -235,34 +237,35 @@ void StreamWriter::ClassDescription(const ClassInfo& info, std::int32_t id) {
     lastClassId_ = id;
 }
 
-void StreamWriter::BoxedEnum(const Type& type, std::int32_t value) {
-    const std::int32_t id = -NewId();
+std::int32_t StreamWriter::EnumMetadata(const Type& type) {
     std::int32_t metadata = 0;
     if (auto cached = enums_.find(&type); cached != enums_.end()) {
         metadata = cached->second;
-    } else {
-        const std::string key = ClassKey(type.name, type.library);
-        if (auto named = named_.find(key); named != named_.end()) {
-            metadata = named->second;
-        } else {
-            named_.emplace(key, id);
-        }
-        enums_.emplace(&type, metadata == 0 ? id : metadata);
+    } else if (auto named = named_.find(ClassKey(type.name, type.library)); named != named_.end()) {
+        metadata = named->second;
+        enums_.emplace(&type, metadata);
     }
     if (metadata != 0) {
-        RecordAndId(kClassWithId, id);
-        Int32(metadata);
-    } else {
-        RecordAndId(Code(type.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes),
-                    id);
-        LengthPrefixed(type.name);
-        Int32(1);
-        LengthPrefixed(wire::kEnumValueMember);
-        *Space(1) = static_cast<char>(BinaryType::Primitive);
-        *Space(1) = static_cast<char>(PrimitiveType::Int32);
-        if (!type.library.empty()) Int32(LibraryId(type.library));
+        lastEnum_ = &type;
+        lastEnumId_ = metadata;
     }
-    Int32(value);
+    return metadata;
+}
+
+// The enum's one member, value__, after its name; the value follows.
+void StreamWriter::EnumDescription(const Type& type, std::int32_t id) {
+    RecordAndId(Code(type.library.empty() ? Record::SystemClassWithMembersAndTypes : Record::ClassWithMembersAndTypes),
+                id);
+    LengthPrefixed(type.name);
+    Int32(1);
+    LengthPrefixed(wire::kEnumValueMember);
+    Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
+    Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    if (!type.library.empty()) Int32(LibraryId(type.library));
+    named_.emplace(ClassKey(type.name, type.library), id);
+    enums_.emplace(&type, id);
+    lastEnum_ = &type;
+    lastEnumId_ = id;
 }
 
 std::int32_t StreamWriter::List(const Type& element, std::int32_t id, std::size_t count) {
@@ -280,15 +283,11 @@ std::int32_t StreamWriter::List(const Type& element, std::int32_t id, std::size_
         }
         lists_.emplace(&element, metadata == 0 ? id : metadata);
     }
-    if (metadata != 0) {
-        RecordAndId(kClassWithId, id);
-        Int32(metadata);
-    }
+    if (metadata != 0) ClassWithId(id, metadata);
     const std::int32_t itemsId = NewId();
-    Reference(itemsId);
-    // Every element counts as one addition, so the modification count equals the size.
-    Int32(static_cast<std::int32_t>(count));
-    Int32(static_cast<std::int32_t>(count));
+    // Every element counts as one addition, so the modification count (_version) equals the size.
+    const auto size = static_cast<std::int32_t>(count);
+    Commit(Put(Put(Put(Put(Reserve(13), kMemberReference), itemsId), size), size));
     return itemsId;
 }
 
@@ -313,7 +312,7 @@ void StreamWriter::BeginListItems(const Type& element, std::int32_t id, std::siz
         case Type::Kind::Primitive:
             RecordAndId(Code(Record::ArraySinglePrimitive), id);
             Int32(capacity);
-            *Space(1) = static_cast<char>(element.primitive);
+            Byte(static_cast<std::uint8_t>(element.primitive));
             return;
         case Type::Kind::String:
             RecordAndId(Code(Record::ArraySingleString), id);
@@ -321,21 +320,14 @@ void StreamWriter::BeginListItems(const Type& element, std::int32_t id, std::siz
             return;
         default: break;
     }
-    if (!element.library.empty()) EnsureLibrary(element.library);
+    // As NamedTypeInfo, without copying the name for every list.
+    const std::int32_t library = element.library.empty() ? 0 : EnsureLibrary(element.library);
     RecordAndId(Code(Record::BinaryArray), id);
-    *Space(1) = static_cast<char>(wire::BinaryArrayType::Single);
+    Byte(static_cast<std::uint8_t>(wire::BinaryArrayType::Single));
     Int32(1);  // rank
     Int32(capacity);
-    TypeInfo info;
-    info.name = element.name;
-    if (element.library.empty()) {
-        info.binaryType = BinaryType::SystemClass;
-    } else {
-        info.binaryType = BinaryType::Class;
-        info.libraryId = LibraryId(element.library);
-    }
-    *Space(1) = static_cast<char>(info.binaryType);
-    AdditionalInfo(info);
+    Byte(static_cast<std::uint8_t>(library == 0 ? BinaryType::SystemClass : BinaryType::Class));
+    ClassName(element.name, library);
 }
 
 void StreamWriter::EndListItems(const Type& element, std::size_t count, std::size_t trailingNulls) {
@@ -358,8 +350,7 @@ StreamWriter::HashtableArrays StreamWriter::Hashtable(std::int32_t id, std::span
     HashtableLayout layout = LayOutHashtable(keys);
     const std::string name(wire::kHashtableName);
     if (auto named = named_.find(name); named != named_.end()) {
-        RecordAndId(kClassWithId, id);
-        Int32(named->second);
+        ClassWithId(id, named->second);
     } else {
         RecordAndId(Code(Record::SystemClassWithMembersAndTypes), id);
         LengthPrefixed(name);

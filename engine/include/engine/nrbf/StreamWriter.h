@@ -30,7 +30,7 @@ public:
     std::string Finish();
 
     // --- values inside a record: members and array elements --------------------------------
-    void Boolean(bool value) { *Space(1) = value ? 1 : 0; }
+    void Boolean(bool value) { Byte(value ? 1 : 0); }
     void Int32(std::int32_t value) { Raw(value); }
     void Int64(std::int64_t value) { Raw(value); }
     void Single(float value) { Raw(value); }
@@ -74,41 +74,65 @@ public:
 private:
     struct TypeInfo;
 
+    // Room for up to `bytes` more bytes at the cursor; Commit(end) moves the cursor past what
+    // was written there. One Reserve per record keeps the hot paths to a few stores.
+    char* Reserve(std::size_t bytes) {
+        if (bytes > static_cast<std::size_t>(end_ - at_)) Grow(bytes);
+        return at_;
+    }
+    void Commit(char* end) { at_ = end; }
     char* Space(std::size_t bytes) {
-        if (bytes > capacity_ - size_) Grow(bytes);
-        char* at = out_.data() + size_;
-        size_ += bytes;
+        char* at = Reserve(bytes);
+        Commit(at + bytes);
         return at;
     }
     void Grow(std::size_t bytes);
+    void Byte(std::uint8_t value) { *Space(1) = static_cast<char>(value); }
     template <class T>
     void Raw(T value) {
         std::memcpy(Space(sizeof(T)), &value, sizeof(T));
     }
+    template <class T>
+    static char* Put(char* at, T value) {
+        std::memcpy(at, &value, sizeof(T));
+        return at + sizeof(T);
+    }
+    // The length in 7-bit groups, low group first, then the UTF-8 bytes: at most 5 + size.
+    static char* PutLengthPrefixed(char* at, std::string_view text);
+
     // Record codes of the hot paths (the rest are in the source).
     static constexpr std::uint8_t kClassWithId = 1;
     static constexpr std::uint8_t kBinaryObjectString = 6;
     static constexpr std::uint8_t kMemberReference = 9;
     static constexpr std::uint8_t kObjectNull = 10;
 
-    void RecordAndId(std::uint8_t record, std::int32_t id);
-    void LengthPrefixed(std::string_view text);
+    void RecordAndId(std::uint8_t record, std::int32_t id) { Commit(Put(Put(Reserve(5), record), id)); }
+    void ClassWithId(std::int32_t id, std::int32_t metadata) {
+        Commit(Put(Put(Put(Reserve(9), kClassWithId), id), metadata));
+    }
+    void LengthPrefixed(std::string_view text) { Commit(PutLengthPrefixed(Reserve(5 + text.size()), text)); }
 
     std::int32_t EnsureLibrary(const std::string& library);
     void EnsureLibrariesOf(const Type& type);
     std::int32_t LibraryId(const std::string& library) const;
     TypeInfo MemberTypeInfo(const Type& type) const;
     TypeInfo ItemsTypeInfo(const Type& element) const;
+    TypeInfo NamedTypeInfo(std::string name, const std::string& library) const;
     void TypeInfos(std::span<const TypeInfo> infos);
     void AdditionalInfo(const TypeInfo& info);
+    // A class's name and, unless it is a system class (library id 0), its library's id.
+    void ClassName(std::string_view name, std::int32_t libraryId);
     // The id of the record describing `info` (0 for none yet), remembered as the last class.
     std::int32_t ClassMetadata(const ClassInfo& info);
     void ClassDescription(const ClassInfo& info, std::int32_t id);
+    // As ClassMetadata and ClassDescription, for boxed enums.
+    std::int32_t EnumMetadata(const Type& type);
+    void EnumDescription(const Type& type, std::int32_t id);
     void ListDescription(const Type& element, const std::string& name, std::int32_t id);
 
     std::string out_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    char* at_ = nullptr;   // the cursor in out_
+    char* end_ = nullptr;  // the end of out_
     std::int32_t nextId_ = 1;
     std::unordered_map<std::string, std::int32_t> libraries_;
     // The id of the first record of each class, under which later ones refer to its
@@ -117,6 +141,8 @@ private:
     std::unordered_map<std::string, std::int32_t> named_;  // lists, hash tables, enums
     std::unordered_map<const Type*, std::int32_t> lists_;  // by element type
     std::unordered_map<const Type*, std::int32_t> enums_;
+    const Type* lastEnum_ = nullptr;  // the type of the previous boxed enum, like lastClass_
+    std::int32_t lastEnumId_ = 0;
     std::unordered_map<std::string, std::pair<const ClassInfo*, std::int32_t>> classByName_;
     std::unordered_map<const ClassInfo*, std::int32_t> classes_;
     const ClassInfo* lastClass_ = nullptr;  // the class of the previous object, the common case
@@ -130,17 +156,8 @@ inline std::int32_t StreamWriter::NewId() {
     return nextId_++;
 }
 
-inline void StreamWriter::RecordAndId(std::uint8_t record, std::int32_t id) {
-    char* at = Space(5);
-    at[0] = static_cast<char>(record);
-    std::memcpy(at + 1, &id, sizeof id);
-}
-
-// The length in 7-bit groups, low group first, then the UTF-8 bytes.
-inline void StreamWriter::LengthPrefixed(std::string_view text) {
+inline char* StreamWriter::PutLengthPrefixed(char* at, std::string_view text) {
     if (text.size() > INT32_MAX) throw std::invalid_argument("a string is longer than 2 GiB");
-    char* at = Space(5 + text.size());
-    char* const start = at;
     auto length = static_cast<std::uint32_t>(text.size());
     while (length >= 0x80) {
         *at++ = static_cast<char>(length | 0x80);
@@ -148,26 +165,35 @@ inline void StreamWriter::LengthPrefixed(std::string_view text) {
     }
     *at++ = static_cast<char>(length);
     std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    size_ -= 5 + text.size() - static_cast<std::size_t>(at - start);
+    return at + text.size();
 }
 
 inline void StreamWriter::String(std::string_view text) {
-    RecordAndId(kBinaryObjectString, NewId());
-    LengthPrefixed(text);
+    const std::int32_t id = NewId();
+    Commit(PutLengthPrefixed(Put(Put(Reserve(10 + text.size()), kBinaryObjectString), id), text));
 }
 
-inline void StreamWriter::Null() { *Space(1) = static_cast<char>(kObjectNull); }
+inline void StreamWriter::Null() { Byte(kObjectNull); }
 
 inline void StreamWriter::Reference(std::int32_t id) { RecordAndId(kMemberReference, id); }
+
+inline void StreamWriter::BoxedEnum(const Type& type, std::int32_t value) {
+    const std::int32_t id = -NewId();
+    const std::int32_t metadata = &type == lastEnum_ ? lastEnumId_ : EnumMetadata(type);
+    if (metadata == 0) {
+        EnumDescription(type, id);
+        Int32(value);
+    } else {
+        Commit(Put(Put(Put(Put(Reserve(13), kClassWithId), id), metadata), value));
+    }
+}
 
 inline void StreamWriter::Object(const ClassInfo& info, std::int32_t id) {
     const std::int32_t metadata = &info == lastClass_ ? lastClassId_ : ClassMetadata(info);
     if (metadata == 0) {
         ClassDescription(info, id);
     } else {
-        RecordAndId(kClassWithId, id);
-        Int32(metadata);
+        ClassWithId(id, metadata);
     }
 }
 
