@@ -1,9 +1,7 @@
 #include "persist/SaveFileWriter.h"
 
-#include "engine/nrbf/StreamWriter.h"
 #include "persist/SaveFileRecords.h"
 
-#include <algorithm>
 #include <deque>
 #include <type_traits>
 
@@ -12,49 +10,26 @@ using engine::nrbf::TypePtr;
 
 namespace {
 
-// About the size of the stream, counted as engine::nrbf::Encode counts a graph, so that the
-// writer takes its buffer once.
-class SizeCount {
-public:
-    std::size_t size = 4096;
-
-    void String(const std::string& text) { size += 10 + text.size(); }
-    void Int32(std::int32_t) { size += 8; }
-    void Int64(std::int64_t) { size += 8; }
-    void Boolean(bool) { size += 8; }
-    void Enum(const TypePtr&, std::int32_t) { size += 13; }
-    void Null() { size += 8; }
-    template <class Record>
-    void Object(const Record& record) {
-        size += 5 + 9;
-        WriteMembers(*this, record);
-    }
-    template <class E>
-    void List(const std::vector<E>& items) {
-        // A reference, the list record and its array. The spare slots are one run of nulls in
-        // an array of references, a zero or a boxed zero each in an array of values.
-        constexpr bool values = std::is_arithmetic_v<E> || std::is_enum_v<E>;
-        size += 5 + 64 + (values ? 13 * std::max<std::size_t>(items.size(), 4) : 5);
-        for (const E& item : items) WriteElement(*this, item);
-    }
-};
+// Small enough to stay in the cache while the file system copies it, large enough that the
+// calls per slice do not count.
+constexpr std::size_t kSliceSize = std::size_t{256} << 10;
 
 // Walks the records breadth-first, as engine::nrbf::Encode walks their graph: each object,
 // list and list array is numbered where the record before it refers to it and written when
 // its turn comes in the queue.
 class RecordStream {
 public:
-    explicit RecordStream(std::size_t expectedSize) : out_(expectedSize) {}
+    explicit RecordStream(const engine::nrbf::ByteSink& sink) : out_(sink, kSliceSize) {}
 
     template <class Root>
-    std::string Run(const Root& root) {
+    void Run(const Root& root) {
         Enqueue(&RootWriter<Root>, &root);
         while (!pending_.empty()) {
             const Pending next = pending_.front();
             pending_.pop_front();
             next.write(*this, next.node, next.id);
         }
-        return out_.Finish();
+        out_.Finish();
     }
 
     // What WriteMembers and WriteElement hand over.
@@ -159,28 +134,17 @@ private:
     Table table_;
 };
 
-template <class Root>
-std::size_t ExpectedSize(const Root& root) {
-    SizeCount count;
-    if constexpr (std::is_same_v<Root, VxLocalNotification::NotificationTable>) {
-        count.size += 64 + 6 * root.size();
-        for (const auto& entry : root) count.Object(entry.second);
-    } else if constexpr (requires { typename Root::value_type; }) {
-        count.List(root);
-    } else {
-        count.Object(root);
-    }
-    return count.size + count.size / 64;
-}
-
-template <class Root>
-std::string EncodeRoot(const Root& root) {
-    return RecordStream(ExpectedSize(root)).Run(root);
-}
-
 }  // namespace
 
-std::string SaveFileWriter::Encode(const VxNetwork::VersionInfoResult& data) { return EncodeRoot(data); }
-std::string SaveFileWriter::Encode(const std::vector<VxNetwork::CharacterData>& data) { return EncodeRoot(data); }
-std::string SaveFileWriter::Encode(const std::vector<VxNetwork::CategoryData>& data) { return EncodeRoot(data); }
-std::string SaveFileWriter::Encode(const VxLocalNotification::NotificationTable& data) { return EncodeRoot(data); }
+void SaveFileWriter::Write(const VxNetwork::VersionInfoResult& data, const engine::nrbf::ByteSink& sink) {
+    RecordStream(sink).Run(data);
+}
+void SaveFileWriter::Write(const std::vector<VxNetwork::CharacterData>& data, const engine::nrbf::ByteSink& sink) {
+    RecordStream(sink).Run(data);
+}
+void SaveFileWriter::Write(const std::vector<VxNetwork::CategoryData>& data, const engine::nrbf::ByteSink& sink) {
+    RecordStream(sink).Run(data);
+}
+void SaveFileWriter::Write(const VxLocalNotification::NotificationTable& data, const engine::nrbf::ByteSink& sink) {
+    RecordStream(sink).Run(data);
+}

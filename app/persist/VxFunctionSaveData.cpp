@@ -33,7 +33,9 @@ void SetAside(std::string_view fileName, const std::string& path, const std::str
 template <class T>
 void VxFunction::SaveData(std::string_view fileName, const T& data) {
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
-    engine::WriteFileAtomically(path, SaveFileWriter::Encode(data));
+    engine::AtomicFileWriter file(path);
+    SaveFileWriter::Write(data, [&file](std::string_view bytes) { file.Write(bytes); });
+    file.Commit();
 }
 
 template <class T>

@@ -4,15 +4,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
+
+constexpr std::size_t kSlice = std::size_t{1} << 20;
 
 [[noreturn]] void Fail(const std::filesystem::path& path, std::string_view step, int error) {
     throw FileError(fmt::format("cannot {0} {1}: {2}", step, path.string(), std::strerror(error)));
@@ -60,43 +64,63 @@ void SyncFolder(const std::filesystem::path& path) {
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
     std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) Fail(path.parent_path(), "create folder", ec.value());
+    if (path_.has_parent_path()) {
+        std::filesystem::create_directories(path_.parent_path(), ec);
+        if (ec) Fail(path_.parent_path(), "create folder", ec.value());
     }
-    std::string temp = path.string() + ".tmpXXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) Fail(path, "create a temporary file beside", errno);
+    temp_ = path_.string() + ".tmpXXXXXX";
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(path_, "create a temporary file beside", errno);
+}
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+void AtomicFileWriter::Abandon(std::string_view step, int error) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    Fail(path_, step, error);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Write after Commit");
+    // In slices, each sent on its way to the disk at once.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t slice = std::min(bytes.size() - done, kSlice);
+        const ssize_t written = ::write(fd_, bytes.data() + done, slice);
         if (written < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            Fail(path, "write", error);
+            Abandon("write", errno);
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        ::sync_file_range(fd_, static_cast<off_t>(written_), written, SYNC_FILE_RANGE_WRITE);
+        done += static_cast<std::size_t>(written);
+        written_ += static_cast<std::size_t>(written);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail(path, "flush", error);
-    }
-    ReplacedFile replaced(path);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail(path, "replace", error);
-    }
-    SyncFolder(path);
+}
+
+void AtomicFileWriter::Commit() {
+    if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Commit twice");
+    if (::fsync(fd_) != 0) Abandon("flush", errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) Abandon("flush", errno);
+    ReplacedFile replaced(path_);
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) Abandon("replace", errno);
+    SyncFolder(path_);
     replaced.ReleaseInBackground();
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 }  // namespace engine

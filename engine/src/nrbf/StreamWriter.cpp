@@ -58,6 +58,12 @@ StreamWriter::StreamWriter(std::size_t expectedSize) {
     out_.resize(std::max<std::size_t>(expectedSize, 64));
     at_ = out_.data();
     end_ = at_ + out_.size();
+    Header();
+}
+
+StreamWriter::StreamWriter(ByteSink sink, std::size_t sliceSize) : StreamWriter(sliceSize) { sink_ = std::move(sink); }
+
+void StreamWriter::Header() {
     Byte(Code(Record::SerializedStreamHeader));
     Int32(1);   // root id
     Int32(-1);  // header id
@@ -69,13 +75,21 @@ std::string StreamWriter::Finish() {
     Byte(Code(Record::MessageEnd));
     out_.resize(static_cast<std::size_t>(at_ - out_.data()));
     at_ = end_ = nullptr;
-    return std::move(out_);
+    if (!sink_) return std::move(out_);
+    sink_(out_);
+    return {};
 }
 
-// Geometric, so that a short estimate costs few copies; the end cuts the buffer to size.
 void StreamWriter::Grow(std::size_t bytes) {
-    const auto used = static_cast<std::size_t>(at_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + bytes));
+    auto used = static_cast<std::size_t>(at_ - out_.data());
+    if (sink_) {
+        sink_(std::string_view(out_.data(), used));
+        used = 0;
+        if (bytes > out_.size()) out_.resize(bytes);
+    } else {
+        // Geometric, so that a short estimate costs few copies; Finish() cuts it to size.
+        out_.resize(std::max(out_.size() * 2, used + bytes));
+    }
     at_ = out_.data() + used;
     end_ = out_.data() + out_.size();
 }

@@ -15,17 +15,24 @@
 
 namespace {
 
-// The records the application would read from `bytes`, written both ways.
+// The records the application would read from `bytes`, written both ways. Returns the number
+// of slices the stream came in.
 template <class T>
-void ExpectSameBytes(const std::string& bytes, const std::string& what) {
+std::size_t ExpectSameBytes(const std::string& bytes, const std::string& what) {
     engine::nrbf::Document document(bytes);
     const T records = SaveFileSchema::FromDocument<T>(document);
     const std::string reference = engine::nrbf::Encode(SaveFileSchema::ToGraph(records));
-    const std::string streamed = SaveFileWriter::Encode(records);
-    ASSERT_EQ(streamed.size(), reference.size()) << what;
+    std::string streamed;
+    std::size_t slices = 0;
+    SaveFileWriter::Write(records, [&](std::string_view slice) {
+        streamed += slice;
+        ++slices;
+    });
+    EXPECT_EQ(streamed.size(), reference.size()) << what;
     std::size_t first = 0;
-    while (first < streamed.size() && streamed[first] == reference[first]) ++first;
+    while (first < streamed.size() && first < reference.size() && streamed[first] == reference[first]) ++first;
     EXPECT_EQ(first, streamed.size()) << what << ": first difference at byte " << first;
+    return slices;
 }
 
 std::string ReadFixture(const char* name) {
@@ -44,7 +51,7 @@ TEST(SaveFileWriter, WritesTheGraphEncodersBytesForEveryFixture) {
     struct Case {
         const char* fixture;
         const char* root;
-        void (*check)(const std::string& bytes, const std::string& what);
+        std::size_t (*check)(const std::string& bytes, const std::string& what);
     };
     const Case cases[] = {
         {"appData.json", "appData", &ExpectSameBytes<VxNetwork::VersionInfoResult>},
@@ -63,12 +70,12 @@ TEST(SaveFileWriter, WritesTheGraphEncodersBytesForEveryFixture) {
     }
 }
 
-// What the fixtures leave out: lengths of 7-bit groups, lists at and past a capacity step, a
-// name shared by records of two lists, categories after one without contents.
+// What the fixtures leave out: lengths of several 7-bit groups, lists at and past a capacity
+// step, streams of many slices, a string longer than a slice.
 TEST(SaveFileWriter, WritesTheGraphEncodersBytesAtTheLayoutsEdges) {
     VxNetwork::VersionInfoResult info;
     info.description = std::string(200, 'd');
-    info.dcode = std::string(20000, '7');
+    info.dcode = std::string(300'000, '7');
     for (int i = 0; i < 5; ++i) info.events.push_back({i, "t", "url", std::string(128, 'v'), i, ""});
     info.resource = VxNetwork::Resource{"f", "v", 1};
 
@@ -76,6 +83,13 @@ TEST(SaveFileWriter, WritesTheGraphEncodersBytesAtTheLayoutsEdges) {
     categories[1]._contents = {"a", "b", "c", "d"};
     categories[2]._contents = {"a", "b", "c", "d", "e"};
     categories[2]._type = VxNetwork::CategoryType::CALL;
+
+    std::vector<VxNetwork::CharacterData> characters(5000);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        characters[i]._id = "dalbo_" + std::to_string(i);
+        characters[i]._file = "http://cdn.example.com/package/" + characters[i]._id + ".zip";
+        characters[i]._fileVersion = static_cast<std::int64_t>(i) << 33;
+    }
 
     VxLocalNotification::NotificationTable table;
     for (std::int32_t id : {3, -3, 7, 1 << 30}) {
@@ -88,11 +102,13 @@ TEST(SaveFileWriter, WritesTheGraphEncodersBytesAtTheLayoutsEdges) {
         if (id > 0) data._time = VxLocalNotification::NotificationTime(true, 3, 4);
     }
 
-    ExpectSameBytes<VxNetwork::VersionInfoResult>(engine::nrbf::Encode(SaveFileSchema::ToGraph(info)), "appData");
-    ExpectSameBytes<std::vector<VxNetwork::CategoryData>>(engine::nrbf::Encode(SaveFileSchema::ToGraph(categories)),
-                                                          "categoryData");
-    ExpectSameBytes<VxLocalNotification::NotificationTable>(engine::nrbf::Encode(SaveFileSchema::ToGraph(table)),
-                                                            "notification");
+    using engine::nrbf::Encode;
+    EXPECT_GT(ExpectSameBytes<VxNetwork::VersionInfoResult>(Encode(SaveFileSchema::ToGraph(info)), "appData"), 1u);
+    ExpectSameBytes<std::vector<VxNetwork::CategoryData>>(Encode(SaveFileSchema::ToGraph(categories)), "categoryData");
+    EXPECT_GT(ExpectSameBytes<std::vector<VxNetwork::CharacterData>>(Encode(SaveFileSchema::ToGraph(characters)),
+                                                                     "characterData"),
+              2u);
+    ExpectSameBytes<VxLocalNotification::NotificationTable>(Encode(SaveFileSchema::ToGraph(table)), "notification");
 }
 
 }  // namespace

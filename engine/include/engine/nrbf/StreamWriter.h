@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,14 +20,20 @@
 
 namespace engine::nrbf {
 
+// Where a stream's bytes go as they are written, a slice at a time.
+using ByteSink = std::function<void(std::string_view bytes)>;
+
 class StreamWriter {
 public:
-    // Takes room for `expectedSize` bytes at once (growing later costs a copy of everything so
-    // far) and writes the stream header, whose root is the first id NewId() hands out.
+    // Both write the stream header, whose root is the first id NewId() hands out.
+    // The whole stream in memory: room for `expectedSize` bytes is taken at once (growing
+    // later costs a copy of everything so far).
     explicit StreamWriter(std::size_t expectedSize);
+    // The stream handed to `sink` in slices of about `sliceSize` bytes as it is written.
+    StreamWriter(ByteSink sink, std::size_t sliceSize);
 
     std::int32_t NewId();
-    // Ends the stream and hands over its bytes.
+    // Ends the stream: hands the rest to the sink, or, without one, returns the whole stream.
     std::string Finish();
 
     // --- values inside a record: members and array elements --------------------------------
@@ -86,7 +93,9 @@ private:
         Commit(at + bytes);
         return at;
     }
+    // Makes room: hands the slice to the sink, or grows the buffer.
     void Grow(std::size_t bytes);
+    void Header();
     void Byte(std::uint8_t value) { *Space(1) = static_cast<char>(value); }
     template <class T>
     void Raw(T value) {
@@ -130,7 +139,8 @@ private:
     void EnumDescription(const Type& type, std::int32_t id);
     void ListDescription(const Type& element, const std::string& name, std::int32_t id);
 
-    std::string out_;
+    ByteSink sink_;
+    std::string out_;      // the stream, or with a sink the slice not yet handed to it
     char* at_ = nullptr;   // the cursor in out_
     char* end_ = nullptr;  // the end of out_
     std::int32_t nextId_ = 1;
