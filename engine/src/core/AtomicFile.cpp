@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 
+// Written bytes are sent on to the disk (without waiting) a slice at a time: the disk then
+// writes while the rest is produced, and the flush at the end waits only for the last slice.
 constexpr std::size_t kSlice = std::size_t{1} << 20;
 
 [[noreturn]] void Fail(const std::filesystem::path& path, std::string_view step, int error) {
@@ -91,18 +93,20 @@ void AtomicFileWriter::Abandon(std::string_view step, int error) {
 
 void AtomicFileWriter::Write(std::string_view bytes) {
     if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Write after Commit");
-    // In slices, each sent on its way to the disk at once.
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::size_t slice = std::min(bytes.size() - done, kSlice);
-        const ssize_t written = ::write(fd_, bytes.data() + done, slice);
+    while (!bytes.empty()) {
+        // A slice at most per call, so that a large piece too goes to the disk as it is copied.
+        const ssize_t written = ::write(fd_, bytes.data(), std::min(bytes.size(), kSlice));
         if (written < 0) {
             if (errno == EINTR) continue;
             Abandon("write", errno);
         }
-        ::sync_file_range(fd_, static_cast<off_t>(written_), written, SYNC_FILE_RANGE_WRITE);
-        done += static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
         written_ += static_cast<std::size_t>(written);
+        if (written_ - queued_ >= kSlice) {
+            ::sync_file_range(fd_, static_cast<off_t>(queued_), static_cast<off_t>(written_ - queued_),
+                              SYNC_FILE_RANGE_WRITE);
+            queued_ = written_;
+        }
     }
 }
 

@@ -14,10 +14,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The replacement written piece by piece, for contents produced as they are written. Each
-// piece is sent on its way to the disk at once, so the disk writes while the rest is produced
-// and Commit() waits only for the last of it. Destroyed without Commit(), it removes the
-// temporary file and leaves the old one as it was.
+// The replacement written piece by piece, for contents produced as they are written. What is
+// written goes on to the disk at once, so the disk writes while the rest is produced and
+// Commit() waits only for the last of it. Destroyed without Commit(), it removes the temporary
+// file and leaves the old one as it was.
 class AtomicFileWriter {
 public:
     // Throws FileError (naming the path and the system's reason) when any step fails; the old
@@ -38,6 +38,7 @@ private:
     std::string temp_;
     int fd_ = -1;
     std::size_t written_ = 0;
+    std::size_t queued_ = 0;  // of the bytes written, those already sent on to the disk
 };
 
 // The whole replacement at once; throws FileError as AtomicFileWriter.
