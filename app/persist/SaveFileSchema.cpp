@@ -1,5 +1,8 @@
 #include "persist/SaveFileSchema.h"
 
+#include "persist/SaveFileClasses.h"
+#include "persist/SaveFileRecords.h"
+
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -16,194 +19,53 @@ using engine::nrbf::Value;
 
 namespace {
 
-struct Schemas {
-    TypePtr string = Type::String();
-    TypePtr boolean = Type::Primitive(PrimitiveType::Boolean);
-    TypePtr int32 = Type::Primitive(PrimitiveType::Int32);
-    TypePtr int64 = Type::Primitive(PrimitiveType::Int64);
-    TypePtr categoryType;
-    TypePtr dayOfWeek = Type::Enum("System.DayOfWeek");
-
-    ClassInfoPtr notice, event, resource, versionInfo, character, category, notificationTime, notificationData;
-    TypePtr eventList;
-    TypePtr appDataRoot, characterDataRoot, categoryDataRoot, notificationRoot;
-
-    static std::string Library() { return std::string(SaveFileSchema::kLibraryName); }
-
-    static ClassInfoPtr Class(const char* name, std::vector<engine::nrbf::MemberInfo> members) {
-        return std::make_shared<const ClassInfo>(ClassInfo{name, Library(), std::move(members)});
-    }
-    static TypePtr ClassType(const ClassInfoPtr& info) { return Type::Class(info->name, info->library); }
-
-    Schemas() {
-        categoryType = Type::Enum("VxNetwork.CategoryType", Library());
-        notice = Class("VxNetwork.Notice", {{"title", string}, {"message", string}});
-        event = Class("VxNetwork.Event", {{"id", int32}, {"title", string}, {"type", string}, {"value", string},
-                                          {"modified_date", int64}, {"image", string}});
-        resource = Class("VxNetwork.Resource", {{"file", string}, {"version", string}, {"modified_data", int64}});
-        eventList = Type::List(ClassType(event));
-        versionInfo = Class("VxNetwork.VersionInfoResult",
-                            {{"lastVer", string}, {"url", string}, {"description", string}, {"force", string},
-                             {"notice", ClassType(notice)}, {"events", eventList},
-                             {"terms", string}, {"privacy", string}, {"bbs", string}, {"faq", string},
-                             {"resource", ClassType(resource)}, {"dcode", string}});
-        character = Class("VxNetwork.CharacterData",
-                          {{"_id", string}, {"_name", string}, {"_test", string}, {"_colorImage", string},
-                           {"_grayImage", string}, {"_file", string}, {"_fileVersion", int64},
-                           {"_needDownload", boolean}, {"_needDownloadContent", boolean}});
-        category = Class("VxNetwork.CategoryData",
-                         {{"_id", string}, {"_name", string}, {"_type", categoryType}, {"_test", string},
-                          {"_colorImage", string}, {"_downImage", string}, {"_contents", Type::List(string)},
-                          {"_needDownload", boolean}});
-        notificationTime = Class("VxLocalNotification.NotificationTime",
-                                 {{"_amOrPm", boolean}, {"_hour", int32}, {"_minute", int32}});
-        notificationData = Class("VxLocalNotification.NotificationData",
-                                 {{"_id", int32}, {"_contentsId", string}, {"_title", string}, {"_message", string},
-                                  {"_ticker", string}, {"_dayIds", Type::List(int32)}, {"_days", Type::List(dayOfWeek)},
-                                  {"_time", ClassType(notificationTime)}, {"_createTime", int64},
-                                  {"_isEnable", boolean}});
-        appDataRoot = ClassType(versionInfo);
-        characterDataRoot = Type::List(ClassType(character));
-        categoryDataRoot = Type::List(ClassType(category));
-        notificationRoot = Type::Hashtable(ClassType(notificationData));
-    }
-};
-
-const Schemas& S() {
-    static const Schemas schemas;
-    return schemas;
-}
+const SaveFileClasses& S() { return SaveFileClasses::Get(); }
 
 // --- typed records to graph ----------------------------------------------------------------
 
-// Borrowed: the records outlive the graph written from them.
-Value Text(const std::string& text) { return std::string_view(text); }
+// Appends the values WriteMembers and WriteElement hand it: an object's members or a list's
+// items. Strings are borrowed: the records outlive the graph written from them.
+class GraphWriter {
+public:
+    explicit GraphWriter(std::vector<Value>& values) : values_(values) {}
 
-engine::nrbf::Object& NewObject(Value& holder, const ClassInfoPtr& info) {
-    holder = engine::nrbf::MakeObject(info);
-    return *std::get<std::unique_ptr<engine::nrbf::Object>>(holder);
-}
-
-Value Write(const VxNetwork::Notice& notice) {
-    Value value;
-    auto& object = NewObject(value, S().notice);
-    object.members[0] = Text(notice.title);
-    object.members[1] = Text(notice.message);
-    return value;
-}
-
-Value Write(const VxNetwork::Event& event) {
-    Value value;
-    auto& object = NewObject(value, S().event);
-    object.members[0] = event.id;
-    object.members[1] = Text(event.title);
-    object.members[2] = Text(event.type);
-    object.members[3] = Text(event.value);
-    object.members[4] = event.modified_date;
-    object.members[5] = Text(event.image);
-    return value;
-}
-
-Value Write(const VxNetwork::Resource& resource) {
-    Value value;
-    auto& object = NewObject(value, S().resource);
-    object.members[0] = Text(resource.file);
-    object.members[1] = Text(resource.version);
-    object.members[2] = resource.modified_data;
-    return value;
-}
-
-Value Write(const VxNetwork::CharacterData& character) {
-    Value value;
-    auto& object = NewObject(value, S().character);
-    object.members[0] = Text(character._id);
-    object.members[1] = Text(character._name);
-    object.members[2] = Text(character._test);
-    object.members[3] = Text(character._colorImage);
-    object.members[4] = Text(character._grayImage);
-    object.members[5] = Text(character._file);
-    object.members[6] = character._fileVersion;
-    object.members[7] = character._needDownload;
-    object.members[8] = character._needDownloadContent;
-    return value;
-}
-
-Value Write(const VxNetwork::CategoryData& category) {
-    std::vector<Value> contents;
-    contents.reserve(category._contents.size());
-    for (const std::string& content : category._contents) contents.push_back(Text(content));
-    Value value;
-    auto& object = NewObject(value, S().category);
-    object.members[0] = Text(category._id);
-    object.members[1] = Text(category._name);
-    object.members[2] = EnumValue{S().categoryType, static_cast<std::int32_t>(category._type)};
-    object.members[3] = Text(category._test);
-    object.members[4] = Text(category._colorImage);
-    object.members[5] = Text(category._downImage);
-    object.members[6] = engine::nrbf::MakeList(S().string, std::move(contents));
-    object.members[7] = category._needDownload;
-    return value;
-}
-
-Value Write(const VxLocalNotification::NotificationTime& time) {
-    Value value;
-    auto& object = NewObject(value, S().notificationTime);
-    object.members[0] = time._amOrPm;
-    object.members[1] = time._hour;
-    object.members[2] = time._minute;
-    return value;
-}
-
-Value Write(const VxLocalNotification::NotificationData& data) {
-    std::vector<Value> dayIds(data._dayIds.begin(), data._dayIds.end());
-    std::vector<Value> days;
-    days.reserve(data._days.size());
-    for (VxLocalNotification::DayOfWeek day : data._days) {
-        days.emplace_back(EnumValue{S().dayOfWeek, static_cast<std::int32_t>(day)});
+    template <class Record>
+    static Value ToValue(const Record& record) {
+        auto object = std::make_unique<engine::nrbf::Object>();
+        object->classInfo = ClassOf<Record>();
+        object->members.reserve(object->classInfo->members.size());
+        GraphWriter writer(object->members);
+        WriteMembers(writer, record);
+        return object;
     }
-    Value value;
-    auto& object = NewObject(value, S().notificationData);
-    object.members[0] = data._id;
-    object.members[1] = Text(data._contentsId);
-    object.members[2] = Text(data._title);
-    object.members[3] = Text(data._message);
-    object.members[4] = Text(data._ticker);
-    object.members[5] = engine::nrbf::MakeList(S().int32, std::move(dayIds));
-    object.members[6] = engine::nrbf::MakeList(S().dayOfWeek, std::move(days));
-    if (data._time) object.members[7] = Write(*data._time);
-    object.members[8] = data._createTime;
-    object.members[9] = data._isEnable;
-    return value;
-}
 
-Value Write(const VxNetwork::VersionInfoResult& info) {
-    std::vector<Value> events;
-    events.reserve(info.events.size());
-    for (const VxNetwork::Event& event : info.events) events.push_back(Write(event));
-    Value value;
-    auto& object = NewObject(value, S().versionInfo);
-    object.members[0] = Text(info.lastVer);
-    object.members[1] = Text(info.url);
-    object.members[2] = Text(info.description);
-    object.members[3] = Text(info.force);
-    if (info.notice) object.members[4] = Write(*info.notice);
-    object.members[5] = engine::nrbf::MakeList(S().eventList->element, std::move(events));
-    object.members[6] = Text(info.terms);
-    object.members[7] = Text(info.privacy);
-    object.members[8] = Text(info.bbs);
-    object.members[9] = Text(info.faq);
-    if (info.resource) object.members[10] = Write(*info.resource);
-    object.members[11] = Text(info.dcode);
-    return value;
-}
+    template <class E>
+    static Value ToList(const std::vector<E>& items) {
+        std::vector<Value> values;
+        values.reserve(items.size());
+        GraphWriter writer(values);
+        for (const E& item : items) WriteElement(writer, item);
+        return engine::nrbf::MakeList(ElementTypeOf<E>(), std::move(values));
+    }
 
-template <class Record>
-Value WriteList(const TypePtr& listType, const std::vector<Record>& records) {
-    std::vector<Value> items;
-    items.reserve(records.size());
-    for (const Record& record : records) items.push_back(Write(record));
-    return engine::nrbf::MakeList(listType->element, std::move(items));
-}
+    void String(const std::string& text) { values_.emplace_back(std::string_view(text)); }
+    void Int32(std::int32_t number) { values_.emplace_back(number); }
+    void Int64(std::int64_t number) { values_.emplace_back(number); }
+    void Boolean(bool value) { values_.emplace_back(value); }
+    void Enum(const TypePtr& type, std::int32_t number) { values_.emplace_back(EnumValue{type, number}); }
+    void Null() { values_.emplace_back(); }
+    template <class Record>
+    void Object(const Record& record) {
+        values_.push_back(ToValue(record));
+    }
+    template <class E>
+    void List(const std::vector<E>& items) {
+        values_.push_back(ToList(items));
+    }
+
+private:
+    std::vector<Value>& values_;
+};
 
 // --- document to typed records -------------------------------------------------------------
 
@@ -463,7 +325,7 @@ std::vector<Item> RootList(const Item& root, const ClassInfo& element) {
 }  // namespace
 
 engine::nrbf::ClassInfoPtr SaveFileSchema::FindClass(std::string_view className) {
-    const Schemas& s = S();
+    const SaveFileClasses& s = S();
     for (const ClassInfoPtr& info : {s.notice, s.event, s.resource, s.versionInfo, s.character, s.category,
                                      s.notificationTime, s.notificationData}) {
         if (info->name == className) return info;
@@ -472,7 +334,7 @@ engine::nrbf::ClassInfoPtr SaveFileSchema::FindClass(std::string_view className)
 }
 
 engine::nrbf::TypePtr SaveFileSchema::RootType(std::string_view rootName) {
-    const Schemas& s = S();
+    const SaveFileClasses& s = S();
     if (rootName == "appData") return s.appDataRoot;
     if (rootName == "notification") return s.notificationRoot;
     if (rootName == "characterData") return s.characterDataRoot;
@@ -480,20 +342,16 @@ engine::nrbf::TypePtr SaveFileSchema::RootType(std::string_view rootName) {
     return nullptr;
 }
 
-Value SaveFileSchema::ToGraph(const VxNetwork::VersionInfoResult& data) { return Write(data); }
+Value SaveFileSchema::ToGraph(const VxNetwork::VersionInfoResult& data) { return GraphWriter::ToValue(data); }
 
-Value SaveFileSchema::ToGraph(const std::vector<VxNetwork::CharacterData>& data) {
-    return WriteList(S().characterDataRoot, data);
-}
+Value SaveFileSchema::ToGraph(const std::vector<VxNetwork::CharacterData>& data) { return GraphWriter::ToList(data); }
 
-Value SaveFileSchema::ToGraph(const std::vector<VxNetwork::CategoryData>& data) {
-    return WriteList(S().categoryDataRoot, data);
-}
+Value SaveFileSchema::ToGraph(const std::vector<VxNetwork::CategoryData>& data) { return GraphWriter::ToList(data); }
 
 Value SaveFileSchema::ToGraph(const VxLocalNotification::NotificationTable& data) {
     std::vector<std::pair<std::int32_t, Value>> entries;
     entries.reserve(data.size());
-    for (const auto& [id, record] : data) entries.emplace_back(id, Write(record));
+    for (const auto& [id, record] : data) entries.emplace_back(id, GraphWriter::ToValue(record));
     return engine::nrbf::MakeHashtable(std::move(entries));
 }
 

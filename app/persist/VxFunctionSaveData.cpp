@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MappedFile.h"
 #include "engine/nrbf/Document.h"
-#include "engine/nrbf/Encoder.h"
 #include "persist/SaveFileSchema.h"
+#include "persist/SaveFileWriter.h"
 
 #include <fmt/format.h>
 
@@ -33,7 +33,9 @@ void SetAside(std::string_view fileName, const std::string& path, const std::str
 template <class T>
 void VxFunction::SaveData(std::string_view fileName, const T& data) {
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
-    engine::WriteFileAtomically(path, engine::nrbf::Encode(SaveFileSchema::ToGraph(data)));
+    engine::AtomicFileWriter file(path);
+    SaveFileWriter::Write(data, [&file](std::string_view bytes) { file.Write(bytes); });
+    file.Commit();
 }
 
 template <class T>

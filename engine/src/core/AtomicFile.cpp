@@ -1,55 +1,130 @@
 #include "engine/core/AtomicFile.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
+
+// Written bytes are sent on to the disk (without waiting) a slice at a time: the disk then
+// writes while the rest is produced, and the flush at the end waits only for the last slice.
+constexpr std::size_t kSlice = std::size_t{1} << 20;
 
 [[noreturn]] void Fail(const std::filesystem::path& path, std::string_view step, int error) {
     throw FileError(fmt::format("cannot {0} {1}: {2}", step, path.string(), std::strerror(error)));
 }
 
+// The file about to be replaced, held open (O_PATH: no access needed, nothing opened on a
+// device or pipe) so that the rename does not free its blocks while the caller waits: freeing
+// a large file's blocks takes the file system about as long as writing them. The last
+// reference goes on a thread of its own.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW)) {}
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    void ReleaseInBackground() {
+        if (fd_ < 0) return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            fd_ = -1;
+        } catch (const std::system_error&) {
+            // No thread to spare: the destructor releases it here.
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A rename is on disk only once its folder is.
+void SyncFolder(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        log::Warning("{0} was replaced, but its folder could not be flushed to disk ({1}); the change may not survive "
+                     "a power loss",
+                     path.string(), std::strerror(errno));
+    }
+    if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move(path)) {
     std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) Fail(path.parent_path(), "create folder", ec.value());
+    if (path_.has_parent_path()) {
+        std::filesystem::create_directories(path_.parent_path(), ec);
+        if (ec) Fail(path_.parent_path(), "create folder", ec.value());
     }
-    std::string temp = path.string() + ".tmpXXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) Fail(path, "create a temporary file beside", errno);
+    temp_ = path_.string() + ".tmpXXXXXX";
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(path_, "create a temporary file beside", errno);
+}
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+}
+
+void AtomicFileWriter::Abandon(std::string_view step, int error) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    Fail(path_, step, error);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Write after Commit");
+    while (!bytes.empty()) {
+        // A slice at most per call, so that a large piece too goes to the disk as it is copied.
+        const ssize_t written = ::write(fd_, bytes.data(), std::min(bytes.size(), kSlice));
         if (written < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            Fail(path, "write", error);
+            Abandon("write", errno);
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_ += static_cast<std::size_t>(written);
+        if (written_ - queued_ >= kSlice) {
+            ::sync_file_range(fd_, static_cast<off_t>(queued_), static_cast<off_t>(written_ - queued_),
+                              SYNC_FILE_RANGE_WRITE);
+            queued_ = written_;
+        }
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail(path, "flush", error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail(path, "replace", error);
-    }
+}
+
+void AtomicFileWriter::Commit() {
+    if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Commit twice");
+    if (::fsync(fd_) != 0) Abandon("flush", errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) Abandon("flush", errno);
+    ReplacedFile replaced(path_);
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) Abandon("replace", errno);
+    SyncFolder(path_);
+    replaced.ReleaseInBackground();
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/nrbf/Graph.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,14 @@ inline std::size_t PrimitiveSize(PrimitiveType primitive) {
         case PrimitiveType::Double: return 8;
         default: return 0;
     }
+}
+
+// .NET's List<T> grows from 0 to 4 and then doubles, so n additions leave this capacity.
+inline std::int32_t ListCapacity(std::size_t count) {
+    if (count == 0) return 0;
+    std::int64_t capacity = 4;
+    while (capacity < static_cast<std::int64_t>(count)) capacity *= 2;
+    return static_cast<std::int32_t>(capacity < INT32_MAX ? capacity : INT32_MAX);
 }
 
 // "System.Int32, mscorlib, ...", "VxNetwork.Event, DalboPhone, ..." as generic arguments name
