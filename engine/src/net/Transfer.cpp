@@ -181,8 +181,10 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         discardBody_ = head_->code >= 400 && !spec_.keepErrorBody;
     }
     if (discardBody_) return length;
+    // Same element type on both sides, so the inserts below are plain memory copies.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     if (!spec_.streaming) {
-        body_.insert(body_.end(), data, data + length);
+        body_.insert(body_.end(), bytes, bytes + length);
         received_ += length;
         return length;
     }
@@ -200,7 +202,7 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
         }
         std::vector<std::uint8_t>& back = blocks_.back();
         const std::size_t count = std::min(left, spec_.blockBytes - back.size());
-        back.insert(back.end(), data + (length - left), data + (length - left) + count);
+        back.insert(back.end(), bytes + (length - left), bytes + (length - left) + count);
         left -= count;
     }
     held_ += length;
