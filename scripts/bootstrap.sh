@@ -7,8 +7,8 @@ packages=(
   # build, tests, benchmarks
   cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine libraries
-  libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool
-  libspdlog-dev libfmt-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
+  libspdlog-dev libfmt-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum libmpv-dev
   # sample content and test media
   ffmpeg espeak-ng

@@ -3,13 +3,11 @@
 #include "core/AppConfigInfo.h"
 #include "core/UpdateState.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Locale.h"
 #include "network/models/VersionInfoResult.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -27,28 +25,6 @@ Sources& Installed() {
 
 const VxNetwork::VersionInfoResult* CurrentVersionRecord() {
     return Installed().versionRecord ? Installed().versionRecord() : nullptr;
-}
-
-// The language part of a POSIX locale name ("ko_KR.UTF-8" -> "ko"); none for "C", "POSIX" or
-// anything that is not a short run of letters (the code becomes part of request paths).
-std::optional<std::string> LanguageOf(std::string_view localeName) {
-    const std::string_view language = localeName.substr(0, localeName.find_first_of("_.@"));
-    if (language.size() < 2 || language.size() > 8 || language == "POSIX") return std::nullopt;
-    if (!std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::isalpha(c); }))
-        return std::nullopt;
-    std::string lower(language);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
-std::string EnvironmentLanguage() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') continue;
-        // The first variable that is set decides, as for the C library.
-        return LanguageOf(value).value_or("ko");
-    }
-    return "ko";
 }
 
 std::string_view Trim(std::string_view text) {
@@ -72,7 +48,8 @@ std::int64_t VersionNumber(std::int64_t major, std::int64_t minor, std::int64_t 
 }  // namespace
 
 std::string ApplicationConstants::GetLocale() {
-    return Installed().locale ? Installed().locale() : EnvironmentLanguage();
+    return Installed().locale ? Installed().locale()
+                             : engine::EnvironmentLanguage(engine::ProcessEnvironment()).value_or("ko");
 }
 
 std::string ApplicationConstants::GetDeviceId() { return Installed().deviceId ? Installed().deviceId() : ""; }

@@ -1,14 +1,19 @@
 #include "core/DalboVx.h"
 
+#include "assets/ResourceManager.h"
 #include "core/FileConstants.h"
+#include "network/BigFileTransfer.h"
+#include "network/WebManager.h"
 #include "persist/SaveManager.h"
 #include "persist/VxFunction.h"
 #include "platform/FirebaseManager.h"
 #include "platform/MainThreadInvoke.h"
+#include "platform/VxInterpreter.h"
 #include "reserve/LocalNotificationManager.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 
@@ -42,30 +47,41 @@ void DalboVx::InitializeApplication() {
 
 // The services start in this fixed order, each followed by its line in the log: the asset
 // manager, the platform bridge, SaveManager, FirebaseManager, CharacterManager, the web-view
-// manager, then the unzip worker. The main-thread queue's host comes first so that reports
-// from other threads are drained from the first frame on.
+// manager, then the unzip worker. The main-thread queue's host is made right after the asset
+// manager so that reports from other threads are drained from the first frame on.
 void DalboVx::Initialize() {
+    ResourceManager::Instance().Initialize();
     VxUtil::MainThreadInvoke::Instance();
+    VxInterpreter::Instance();
     SaveManager::Instance();
     engine::log::Info("DalboVx Initialize: SaveManager!!!");
     FirebaseManager::Instance();
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
     _initialized = true;
+    BigFileTransfer::Instance().Run();
+    engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
 }
 
 // Releases in the fixed order: the request manager, the push service, local notifications,
 // SaveManager, the video player manager, CharacterManager, the asset manager, the worker.
 void DalboVx::OnApplicationQuit() {
+    VxNetwork::WebManager::Release();
     FirebaseManager::Instance().Release();
     FirebaseManager::DestroyInstance();
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    ResourceManager::Destroy();
+    ResourceManager::DestroyInstance();
+    BigFileTransfer::Instance().Release();
+    BigFileTransfer::DestroyInstance();
 }
 
 void DalboVx::Update() {
     if (!_initialized) return;
     if (engine::Input::GetKeyDown(engine::Key::Escape)) NotifyBackEvent();
+    ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
+    VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
 }
 
 void DalboVx::AddViews(engine::GameObject& view) { viewQueues.emplace_back(&view); }

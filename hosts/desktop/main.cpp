@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
 
+#include "engine/assets/ResourcesFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/DesktopNotificationService.h"
 #include "engine/platform/DesktopPushService.h"
 #include "engine/platform/DesktopScreen.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
@@ -53,6 +55,7 @@ int Run(const HostOptions& options) {
     engine::DesktopNotificationService notifications(dataDir / engine::DesktopNotificationService::kFileName,
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
+    engine::DesktopUrlOpener urlOpener;
 
     engine::PlatformServices& platform = engine::Platform();
     platform.persistentDataPath = dataDir;
@@ -60,12 +63,15 @@ int Run(const HostOptions& options) {
     platform.screen = &screen;
     platform.notifications = &notifications;
     platform.push = &push;
+    platform.urlOpener = &urlOpener;
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
         engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
     });
+
+    engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
 
     engine::SteadyClock clock;
     engine::Engine engine(clock);
@@ -87,7 +93,8 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; !quitRequested && (!options.frames || frame < *options.frames); ++frame) {
+    for (long frame = 0; !quitRequested && !engine.QuitRequested() && (!options.frames || frame < *options.frames);
+         ++frame) {
         engine.Frame();
         const int framesPerSecond = screen.TargetFrameRate() > 0 ? screen.TargetFrameRate() : 60;
         nextFrame += std::chrono::microseconds(1'000'000 / framesPerSecond);

@@ -10,6 +10,7 @@
 #include "engine/platform/FakePushService.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Platform.h"
+#include "network/BigFileTransfer.h"
 #include "persist/SaveManager.h"
 #include "platform/FirebaseManager.h"
 #include "reserve/LocalNotificationManager.h"
@@ -30,6 +31,7 @@ protected:
         SaveManager::DestroyInstance();
         FirebaseManager::DestroyInstance();
         VxLocalNotification::LocalNotificationManager::DestroyInstance();
+        BigFileTransfer::DestroyInstance();
         TimeUtil::SetClockForTesting({});
         ApplicationConstants::SetDeviceIdSource({});
         engine::PlatformServices& platform = engine::Platform();

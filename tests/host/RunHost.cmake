@@ -12,6 +12,8 @@ set(expected
   "DalboVx Initialize: SaveManager!!!"
   "InitializeFirebase!!!"
   "DalboVx Initialize: FirebaseManager!!!"
+  "BigFileTransfer StartThread!!!"
+  "DalboVx Initialize: BigFileTransfer!!!"
   "Application quit")
 set(position 0)
 foreach(line ${expected})

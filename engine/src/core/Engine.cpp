@@ -58,6 +58,8 @@ FramePhase Engine::Phase() const { return state_->phase; }
 SceneManager& Engine::Scenes() { return state_->scenes; }
 InputFeed& Engine::GetInputFeed() { return state_->input; }
 MainThreadDispatcher& Engine::Dispatcher() { return state_->dispatcher; }
+void Engine::RequestQuit() { state_->quitRequested = true; }
+bool Engine::QuitRequested() const { return state_->quitRequested; }
 const Clock& Engine::GetClock() const { return state_->clock; }
 
 PumpId Engine::AddPump(FramePhase phase, std::function<void()> pump) {

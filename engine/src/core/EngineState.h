@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ struct Engine::State {
     double lastFrameClock;
     FrameTime time;
     FramePhase phase = FramePhase::Idle;
+    std::atomic<bool> quitRequested{false};
 
     InputFeed input;
     MainThreadDispatcher dispatcher;

@@ -1,55 +1,15 @@
 #include "engine/platform/DesktopPushService.h"
 
-#include "engine/core/AtomicFile.h"
+#include "KeptRandomId.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kTokenLength = 64;
-
-bool IsToken(const std::string& text) {
-    return text.size() == kTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
-std::string NewToken() {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::random_device random;
-    std::uniform_int_distribution<int> digit(0, 15);
-    std::string token;
-    for (std::size_t i = 0; i < kTokenLength; ++i) token += kHex[digit(random)];
-    return token;
-}
-
-std::string InstallationToken(const std::filesystem::path& dataDirectory) {
-    const std::filesystem::path file = dataDirectory / DesktopPushService::kTokenFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        std::string kept = bytes.str();
-        if (IsToken(kept)) return kept;
-        log::Warning("push: the token file {0} is damaged; making a new registration token", file.string());
-    }
-    std::string token = NewToken();
-    try {
-        // The atomic write creates the file readable and writable by its owner only.
-        WriteFileAtomically(file, token);
-    } catch (const FileError& error) {
-        log::Error("push: cannot keep the registration token: {0}. The next start makes another one; "
-                   "check the permissions of the data directory",
-                   error.what());
-    }
-    return token;
-}
 
 bool IsTopicName(const std::string& topic) {
     return !topic.empty() && topic.size() <= 900 && std::all_of(topic.begin(), topic.end(), [](char c) {
@@ -75,7 +35,7 @@ const char* ToString(PushDependencyStatus status) {
 }
 
 DesktopPushService::DesktopPushService(const std::filesystem::path& dataDirectory)
-    : token_(InstallationToken(dataDirectory)), thread_([this] { Run(); }) {}
+    : token_(KeptRandomId(dataDirectory / kTokenFileName, kTokenLength, "push registration token")), thread_([this] { Run(); }) {}
 
 DesktopPushService::~DesktopPushService() {
     {

@@ -1,31 +1,13 @@
 #include "engine/templates/Templates.h"
 
 #include "TemplateModel.h"
+#include "core/RelativePath.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace engine {
-namespace {
-
-// Template names come from code and from server data (menu names): only plain relative paths
-// below the folder are taken.
-bool IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos || name.find(':') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = name.find('/', start);
-        std::string_view step = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (step.empty() || step == "." || step == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        start = slash + 1;
-    }
-}
-
-}  // namespace
 
 Templates::Templates(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -37,7 +19,8 @@ TemplateResult<const Template> Templates::Load(std::string_view name) {
         log::Error("{0}", error);
         return TemplateResult<const Template>::Failure(std::move(error));
     };
-    if (!IsSafeName(name))
+    // Template names come from code and from server data (menu names).
+    if (!IsPlainRelativePath(name))
         return fail("The template name \"" + std::string(name) +
                     "\" is not a relative resource path (names look like \"UI/Popup/PopupCommon\")");
 

@@ -2,6 +2,7 @@
 #include "core/DalboVx.h"
 #include "core/FileConstants.h"
 #include "persist/VxFunction.h"
+#include "platform/VxInterpreter.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -85,15 +86,20 @@ TEST_F(DalboVxTest, StartsTheServicesInOrderWithTheirLogLines) {
     std::vector<std::string> startup;
     for (const std::string& line : log.Texts())
         if (line.starts_with("SetScreenResolution") || line.starts_with("_applicationDataPath") ||
-            line.starts_with("DalboVx Initialize"))
+            line.starts_with("DesktopInterpreter") || line.starts_with("DalboVx Initialize"))
             startup.push_back(line);
     EXPECT_THAT(startup, ::testing::ElementsAre("SetScreenResolution: rate: 0.625, 0.625",
                                                 "_applicationDataPath: " + dataDirectory.Path().string(),
+                                                "DesktopInterpreter Instance!!!",
                                                 "DalboVx Initialize: SaveManager!!!",
-                                                "DalboVx Initialize: FirebaseManager!!!"));
+                                                "DalboVx Initialize: FirebaseManager!!!",
+                                                "DalboVx Initialize: BigFileTransfer!!!"));
     // The root lives in the keep-across-loads scene and is the one the scene placed.
     EXPECT_EQ(root.GetGameObject().GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
     EXPECT_EQ(root.GetGameObject().Name(), "DalboVx");
+    // The bridge made before FirebaseManager gives crash reports the device id.
+    EXPECT_EQ(push.crashReportUserId, VxInterpreter::Instance().GetDeviceID());
+    EXPECT_NE(push.crashReportUserId, "test12345");
 }
 
 TEST_F(DalboVxTest, ScreenResolutionFollowsTheReferenceAspect) {

@@ -18,7 +18,7 @@
 //
 // One engine exists at a time; Engine::Current() reaches it (static helpers such as Time,
 // Input, GameObject::Find use it). Everything here is main-thread only except
-// Dispatcher().Post().
+// Dispatcher().Post() and the quit request.
 #include "engine/core/Input.h"
 #include "engine/core/MainThreadDispatcher.h"
 
@@ -80,6 +80,11 @@ public:
     InputFeed& GetInputFeed();
     MainThreadDispatcher& Dispatcher();
     const Clock& GetClock() const;
+
+    // Asks the host to end the application: the host's frame loop stops after the frame it is
+    // in and shuts down in order. From any thread; it cannot be taken back.
+    void RequestQuit();
+    bool QuitRequested() const;
 
     struct State;
     State& GetState() { return *state_; }

@@ -11,6 +11,8 @@ class PreferenceStore;
 class Screen;
 class NotificationService;
 class PushService;
+class UrlOpener;
+class StatusOverlay;
 
 struct PlatformServices {
     std::filesystem::path persistentDataPath;  // the application's data directory
@@ -18,6 +20,8 @@ struct PlatformServices {
     Screen* screen = nullptr;
     NotificationService* notifications = nullptr;
     PushService* push = nullptr;
+    UrlOpener* urlOpener = nullptr;
+    StatusOverlay* overlay = nullptr;  // none when headless
     // Set when the application was opened by tapping a reserved call's notification: the
     // content to offer.
     std::optional<std::string> launchCallContentsId;

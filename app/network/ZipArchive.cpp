@@ -1,0 +1,77 @@
+#include "network/ZipArchive.h"
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+ZipResult ZipResult::Fail(ZipOutcome outcome, std::string message, std::string entry) {
+    return {outcome, std::move(message), std::move(entry)};
+}
+
+ZipResult ZipResult::Damaged(const std::filesystem::path& archive, std::string entry, const std::string& reason) {
+    return Fail(ZipOutcome::ArchiveError,
+                fmt::format("The archive {0} is damaged ({1}); download it again.", archive.string(), reason),
+                std::move(entry));
+}
+
+ZipArchive::ZipArchive(const std::filesystem::path& path, ZipResult& failure) : path_(path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = ZipResult::Fail(ZipOutcome::FileError,
+                                  fmt::format("Cannot open the archive {0}: {1}", path.string(), std::strerror(errno)));
+        return;
+    }
+    // Entries are read front to back: let the kernel read ahead generously.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    int code = 0;
+    archive_.reset(zip_fdopen(fd, 0, &code));  // on success libzip owns the descriptor
+    if (archive_) return;
+    ::close(fd);
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    failure = ZipResult::Damaged(path, "", zip_error_strerror(&error));
+    zip_error_fini(&error);
+}
+
+zip_int64_t ZipArchive::EntryCount() const {
+    std::lock_guard lock(mutex_);
+    return zip_get_num_entries(archive_.get(), 0);
+}
+
+bool ZipArchive::Stat(zip_uint64_t index, zip_stat_t& stat, std::string& reason) const {
+    std::lock_guard lock(mutex_);
+    if (zip_stat_index(archive_.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_NAME)) return true;
+    reason = zip_strerror(archive_.get());
+    return false;
+}
+
+ZipArchive::Entry ZipArchive::Open(zip_uint64_t index, bool raw, std::string& reason) const {
+    std::lock_guard lock(mutex_);
+    zip_file_t* file = zip_fopen_index(archive_.get(), index, raw ? ZIP_FL_COMPRESSED : 0);
+    if (!file) reason = zip_strerror(archive_.get());
+    return Entry(file ? this : nullptr, file);
+}
+
+ZipArchive::Entry::Entry(Entry&& other) noexcept : archive_(other.archive_), file_(other.file_) {
+    other.file_ = nullptr;
+}
+
+ZipArchive::Entry::~Entry() {
+    if (!file_) return;
+    std::lock_guard lock(archive_->mutex_);
+    zip_fclose(file_);
+}
+
+zip_int64_t ZipArchive::Entry::Read(void* buffer, zip_uint64_t size) {
+    std::lock_guard lock(archive_->mutex_);
+    return zip_fread(file_, buffer, size);
+}
+
+std::string ZipArchive::Entry::Error() const {
+    std::lock_guard lock(archive_->mutex_);
+    return zip_file_strerror(file_);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A zip archive opened read-only with libzip, shared by the threads that unpack it: every
+// libzip call goes through one lock, so the central directory is read once. Entries can be
+// opened raw (their bytes as stored, to be inflated outside the lock) or inflated by libzip.
+// Also the outcome of unpacking from an archive.
+#include <zip.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+enum class ZipOutcome {
+    Done,
+    Stopped,       // asked to stop between entries
+    FileError,     // the file system refused: missing archive, existing file, bad entry name, ...
+    ArchiveError,  // the archive is damaged or not a zip archive
+};
+
+struct ZipResult {
+    ZipOutcome outcome = ZipOutcome::Done;
+    std::string message;  // empty unless an error
+    std::string entry;    // the entry's name when the error concerns one
+
+    static ZipResult Fail(ZipOutcome outcome, std::string message, std::string entry = {});
+    // "The archive PATH is damaged (REASON); download it again."
+    static ZipResult Damaged(const std::filesystem::path& archive, std::string entry, const std::string& reason);
+};
+
+class ZipArchive {
+public:
+    // One entry open for reading; closes itself.
+    class Entry {
+    public:
+        Entry() = default;
+        Entry(Entry&& other) noexcept;
+        Entry& operator=(Entry&&) = delete;
+        ~Entry();
+        explicit operator bool() const { return file_ != nullptr; }
+        // Bytes read, 0 at the end, -1 on error (then Error() tells why).
+        zip_int64_t Read(void* buffer, zip_uint64_t size);
+        std::string Error() const;
+
+    private:
+        friend class ZipArchive;
+        Entry(const ZipArchive* archive, zip_file_t* file) : archive_(archive), file_(file) {}
+        const ZipArchive* archive_ = nullptr;
+        zip_file_t* file_ = nullptr;
+    };
+
+    // Opens `path`; on failure IsOpen() is false and `failure` tells why.
+    ZipArchive(const std::filesystem::path& path, ZipResult& failure);
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool IsOpen() const { return archive_ != nullptr; }
+    const std::filesystem::path& Path() const { return path_; }
+    zip_int64_t EntryCount() const;
+    // The entry's record from the central directory; false, with the reason, if unreadable.
+    bool Stat(zip_uint64_t index, zip_stat_t& stat, std::string& reason) const;
+    // `raw`: the entry's bytes as stored, unchecked; else inflated and checked by libzip.
+    // An empty entry, with the reason, on failure.
+    Entry Open(zip_uint64_t index, bool raw, std::string& reason) const;
+
+private:
+    struct Closer {
+        void operator()(zip_t* archive) const { zip_discard(archive); }
+    };
+    std::filesystem::path path_;
+    std::unique_ptr<zip_t, Closer> archive_;
+    mutable std::mutex mutex_;
+};

@@ -1,0 +1,6 @@
+// VxFunction: ending the application.
+#include "persist/VxFunction.h"
+
+#include "engine/core/Engine.h"
+
+void VxFunction::AppQuit() { engine::Engine::Current().RequestQuit(); }

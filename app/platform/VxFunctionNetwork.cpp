@@ -1,0 +1,69 @@
+// VxFunction: the network probe.
+#include "persist/VxFunction.h"
+
+#include "core/AppSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// The system sets no time-out of its own; this is the platform request's default, so that a
+// server that never answers cannot hold the caller for ever.
+constexpr int kRequestTimeoutSeconds = 100;
+
+// The length of a UTF-8 sequence starting with `lead`, or 1 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xf0 && lead < 0xf8) return 4;
+    if (lead >= 0xe0) return lead < 0xf0 ? 3 : 1;
+    if (lead >= 0xc0) return 2;
+    return 1;
+}
+
+// The body's first `count` characters (UTF-8 sequences, never cut), then NUL characters up to
+// `count` characters in all.
+std::string FirstBlock(const std::string& body, std::size_t count) {
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    while (characters < count && end < body.size()) {
+        end = std::min(body.size(), end + SequenceLength(static_cast<unsigned char>(body[end])));
+        ++characters;
+    }
+    std::string block = body.substr(0, end);
+    block.append(count - characters, '\0');
+    return block;
+}
+
+}  // namespace
+
+bool VxFunction::IsConnectedNetwork() {
+    try {
+        if (!GetHtmlFromUri(AppSettings::Get(AppSettings::kProbeUrl)).empty()) return true;
+        engine::log::Warning("IsConnectedNetwork false");
+    } catch (const std::exception& error) {
+        engine::log::Warning("IsConnectedNetwork:{0}", error.what());
+    }
+    return false;
+}
+
+std::string VxFunction::GetHtmlFromUri(const std::string& resource) {
+    try {
+        const engine::net::BlockingResponse response = engine::net::BlockingGet(resource, kRequestTimeoutSeconds);
+        if (!response.error.empty()) {
+            engine::log::Info("GetHtmlFromUri {0}: {1}", resource, response.error);
+            return "";
+        }
+        // 299 counts as a failure, as it always has for this probe.
+        if (response.statusCode < 200 || response.statusCode > 298) {
+            engine::log::Info("GetHtmlFromUri {0}: status {1}", resource, response.statusCode);
+            return "";
+        }
+        return FirstBlock(response.body, kHtmlBlockLength);
+    } catch (const std::exception& error) {
+        engine::log::Info("GetHtmlFromUri {0}: {1}", resource, error.what());
+        return "";
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A picture in memory: Width() x Height() pixels of 32-bit RGBA, four bytes per pixel in the
+// order R, G, B, A, rows from the top of the picture. No window or display needed.
+//
+// A texture loaded from an asset bundle is an asset object (engine/assets/AssetObject.h):
+// unloading its bundle with the loaded objects invalidates it (0 x 0, no pixels, handles read
+// empty). A copy is a texture of its own. Main thread only.
+#include "engine/assets/AssetObject.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture : public AssetObject {
+public:
+    // Transparent black. `name` names it in messages (a bundle's asset name, a file).
+    Texture(int width, int height, std::string name = {});
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
+    std::uint32_t PixelAt(int x, int y) const;
+
+    // Decodes a PNG or JPEG picture into this texture, which takes the picture's size. Anything
+    // else (another format, damaged bytes) answers false and leaves the texture as it was.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+
+protected:
+    void ReleaseContent() override;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

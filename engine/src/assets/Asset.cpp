@@ -1,0 +1,76 @@
+#include "engine/assets/Asset.h"
+
+#include <array>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+struct KindRow {
+    AssetKind kind;
+    std::string_view name;
+    std::string_view extension;  // "" for the manifest
+    AssetType type;
+};
+
+constexpr std::array<KindRow, 11> kKinds{{
+    {AssetKind::Template, "template", ".quabe", AssetType::Template},
+    {AssetKind::Material, "material", ".mat", AssetType::Text},
+    {AssetKind::Scene, "scene", ".movra", AssetType::Template},
+    {AssetKind::Table, "table", ".bytes", AssetType::Text},
+    {AssetKind::AnimationClip, "clip", ".anim", AssetType::Text},
+    {AssetKind::AnimatorController, "animator", ".controller", AssetType::Text},
+    {AssetKind::Music, "music", ".ogg", AssetType::AudioClip},
+    {AssetKind::Sound, "sound", ".wav", AssetType::AudioClip},
+    {AssetKind::Movie, "movie", ".mp4", AssetType::Text},
+    {AssetKind::Texture, "texture", ".png", AssetType::Texture},
+    {AssetKind::Manifest, "manifest", "", AssetType::Manifest},
+}};
+
+const KindRow& Row(AssetKind kind) {
+    for (const KindRow& row : kKinds)
+        if (row.kind == kind) return row;
+    return kKinds[0];
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (suffix.empty() || text.size() < suffix.size()) return false;
+    text.remove_prefix(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != suffix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+AssetType TypeOfKind(AssetKind kind) { return Row(kind).type; }
+
+std::string_view KindName(AssetKind kind) { return Row(kind).name; }
+
+std::optional<AssetKind> KindFromName(std::string_view name) {
+    for (const KindRow& row : kKinds)
+        if (row.name == name) return row.kind;
+    return std::nullopt;
+}
+
+std::optional<AssetKind> KindFromExtension(std::string_view fileName) {
+    for (const KindRow& row : kKinds)
+        if (EndsWithIgnoringCase(fileName, row.extension)) return row.kind;
+    return std::nullopt;
+}
+
+std::string_view TypeName(AssetType type) {
+    switch (type) {
+        case AssetType::Any: return "any";
+        case AssetType::Template: return "template";
+        case AssetType::Texture: return "texture";
+        case AssetType::AudioClip: return "audio clip";
+        case AssetType::Text: return "text";
+        case AssetType::Manifest: return "manifest";
+    }
+    return "any";
+}
+
+bool KindMatches(AssetKind kind, AssetType type) { return type == AssetType::Any || TypeOfKind(kind) == type; }
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include "Transfer.h"
+
+#include "ErrorText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace engine::net::detail {
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckUrl(const std::string& url, std::string& error) {
+    InitCurlOnce();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    // Addresses from servers may carry spaces or non-ASCII characters in their path; those are
+    // percent-encoded rather than refused.
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_URLENCODE) != CURLUE_OK) {
+        error = "Malformed URL: " + Printable(url);
+        return std::nullopt;
+    }
+    char* part = nullptr;
+    std::string scheme;
+    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+        scheme = part;
+        curl_free(part);
+    }
+    if (scheme != "http" && scheme != "https") {
+        error = "Unsupported URL scheme (http and https only): " + Printable(url);
+        return std::nullopt;
+    }
+    if (curl_url_get(parsed.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) {
+        error = "Malformed URL: " + Printable(url);
+        return std::nullopt;
+    }
+    curl_free(part);
+    if (curl_url_get(parsed.get(), CURLUPART_URL, &part, 0) != CURLUE_OK) {
+        error = "Malformed URL: " + Printable(url);
+        return std::nullopt;
+    }
+    std::string normalised = part;
+    curl_free(part);
+    return normalised;
+}
+
+std::shared_ptr<Transfer> Transfer::Create(RequestSpec spec, std::string& error) {
+    InitCurlOnce();
+    std::shared_ptr<Transfer> transfer(new Transfer(std::move(spec)));
+    if (!transfer->Configure(error)) return nullptr;
+    return transfer;
+}
+
+Transfer::Transfer(RequestSpec spec) : spec_(std::move(spec)) {}
+
+Transfer::~Transfer() {
+    if (easy_) curl_easy_cleanup(easy_);
+    curl_slist_free_all(headerList_);
+}
+
+bool Transfer::Configure(std::string& error) {
+    easy_ = curl_easy_init();
+    if (!easy_) {
+        error = "Network error: the HTTP client could not be set up";
+        return false;
+    }
+    CURLcode result = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (result == CURLE_OK) result = curl_easy_setopt(easy_, option, value);
+    };
+    set(CURLOPT_URL, spec_.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_ERRORBUFFER, errorBuffer_);
+    set(CURLOPT_TIMEOUT, static_cast<long>(std::max(0, spec_.timeoutSeconds)));
+    set(CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    set(CURLOPT_HEADERDATA, this);
+    if (spec_.streaming) set(CURLOPT_BUFFERSIZE, kReceiveChunkBytes);
+
+    const bool sendsBody = spec_.hasUpload || spec_.method == Method::Post || spec_.method == Method::Put;
+    switch (spec_.method) {
+        case Method::Get: set(CURLOPT_HTTPGET, 1L); break;
+        case Method::Head: set(CURLOPT_NOBODY, 1L); break;
+        case Method::Post: set(CURLOPT_POST, 1L); break;
+        case Method::Put: set(CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case Method::Delete: set(CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    }
+    if (sendsBody && spec_.method != Method::Head) {
+        if (spec_.method == Method::Get) set(CURLOPT_CUSTOMREQUEST, "GET");
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.upload.size()));
+        set(CURLOPT_POSTFIELDS, spec_.upload.empty() ? "" : reinterpret_cast<const char*>(spec_.upload.data()));
+    }
+
+    // No "Expect: 100-continue" round trip for large bodies; no content type but the caller's.
+    std::vector<std::string> lines{"Expect:"};
+    const bool callerSetsType = std::ranges::any_of(spec_.headers, [](const auto& h) { return SameName(h.first, "Content-Type"); });
+    if (sendsBody && !callerSetsType)
+        lines.push_back(spec_.hasUpload && !spec_.contentType.empty() ? "Content-Type: " + spec_.contentType : "Content-Type:");
+    for (const auto& [name, value] : spec_.headers)
+        lines.push_back(value.empty() ? name + ";" : name + ": " + value);
+    for (const std::string& line : lines) {
+        curl_slist* extended = curl_slist_append(headerList_, line.c_str());
+        if (!extended) {
+            error = "Network error: out of memory while setting the request headers";
+            return false;
+        }
+        headerList_ = extended;
+    }
+    set(CURLOPT_HTTPHEADER, headerList_);
+
+    if (result != CURLE_OK) {
+        error = "Network error: " + std::string(curl_easy_strerror(result));
+        return false;
+    }
+    return true;
+}
+
+std::size_t Transfer::OnWrite(char* data, std::size_t size, std::size_t count, void* self) {
+    return static_cast<Transfer*>(self)->Write(data, size * count);
+}
+
+std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* transfer = static_cast<Transfer*>(self);
+    if (transfer->cancelled_) return 0;
+    transfer->Header(std::string_view(data, size * count));
+    return size * count;
+}
+
+void Transfer::Header(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        // Each answer (an interim 100, a redirect, the final one) starts over.
+        parsing_ = ResponseHead{};
+        parsing_.statusLine = std::string(Trim(line));
+        return;
+    }
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    parsing_.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+}
+
+void Transfer::HeadKnownLocked() {
+    if (head_) return;
+    ResponseHead head = parsing_;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &head.code);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) head.contentLength = length;
+    head_ = std::move(head);
+}
+
+std::size_t Transfer::Write(const char* data, std::size_t length) {
+    if (cancelled_) return 0;  // curl ends the transfer with a write error
+    std::lock_guard lock(mutex_);
+    if (!bodyStarted_) {
+        bodyStarted_ = true;
+        HeadKnownLocked();
+        discardBody_ = head_->code >= 400 && !spec_.keepErrorBody;
+    }
+    if (discardBody_) return length;
+    if (!spec_.streaming) {
+        body_.insert(body_.end(), data, data + length);
+        received_ += length;
+        return length;
+    }
+    if (held_ > 0 && held_ + length > spec_.maxQueuedBytes) {
+        // curl keeps this chunk and hands it over again once Take() has made room.
+        paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    // Blocks are filled to exactly blockBytes, so that a full one can become the receiver's
+    // buffer without a copy.
+    for (std::size_t left = length; left > 0;) {
+        if (blocks_.empty() || blocks_.back().size() >= spec_.blockBytes) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(spec_.blockBytes);
+        }
+        std::vector<std::uint8_t>& back = blocks_.back();
+        const std::size_t count = std::min(left, spec_.blockBytes - back.size());
+        back.insert(back.end(), data + (length - left), data + (length - left) + count);
+        left -= count;
+    }
+    held_ += length;
+    peakHeld_ = std::max(peakHeld_, held_);
+    received_ += length;
+    return length;
+}
+
+void Transfer::Finish(CURLcode code) {
+    std::lock_guard lock(mutex_);
+    if (outcome_) return;
+    HeadKnownLocked();
+    Outcome outcome;
+    if (cancelled_) {
+        outcome.networkError = true;
+        outcome.error = std::string(kAbortedText);
+    } else if (code != CURLE_OK) {
+        outcome.networkError = true;
+        outcome.error = TransportErrorText(code, easy_, errorBuffer_);
+    } else if (head_->code >= 400) {
+        outcome.httpError = true;
+        outcome.error = HttpErrorText(head_->code, head_->statusLine);
+    }
+    outcome_ = std::move(outcome);
+}
+
+void Transfer::FinishWith(std::string error) {
+    std::lock_guard lock(mutex_);
+    if (outcome_) return;
+    HeadKnownLocked();
+    outcome_ = Outcome{true, false, std::move(error)};
+}
+
+Taken Transfer::Take() {
+    std::lock_guard lock(mutex_);
+    Taken taken;
+    if (head_ && !headTaken_) {
+        headTaken_ = true;
+        taken.head = *head_;
+    }
+    taken.blocks.swap(blocks_);
+    if (outcome_) {
+        taken.outcome = outcome_;
+        taken.body = std::move(body_);
+        body_.clear();
+    }
+    return taken;
+}
+
+bool Transfer::Handed(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    held_ -= std::min(bytes, held_);
+    // Resumed once a whole receive chunk fits again, so a paused transfer always holds nearly
+    // its bound: the consumer is what it waits for.
+    const std::size_t room = spec_.maxQueuedBytes - held_;
+    if (!paused_ || room < std::min<std::size_t>(kReceiveChunkBytes, spec_.maxQueuedBytes)) return false;
+    paused_ = false;
+    return true;
+}
+
+std::size_t Transfer::HeldBytes() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+std::size_t Transfer::PeakHeldBytes() const {
+    std::lock_guard lock(mutex_);
+    return peakHeld_;
+}
+
+}  // namespace engine::net::detail

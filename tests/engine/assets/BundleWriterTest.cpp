@@ -1,0 +1,184 @@
+#include "engine/assets/BundleWriter.h"
+
+#include "../templates/TemplateTestTypes.h"
+#include "AssetTestFiles.h"
+#include "engine/assets/AssetBundle.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace engine::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(BundleWriterTest, RefusesNamesAndContentThatWouldNotLoad) {
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"notes.txt", ToBytes("x"), "has no asset extension (.quabe template"},
+        {"../up.bytes", ToBytes("x"), "is not an asset name"},
+        {"/abs.bytes", ToBytes("x"), "is not an asset name"},
+        {"a//b.bytes", ToBytes("x"), "is not an asset name"},
+        {"assetbundlemanifest", ToBytes("x"), "is not an asset name"},
+        {"face.png", ToBytes("x"), "the texture \"face.png\" does not load"},
+        {"voice.wav", ToBytes("x"), "the sound \"voice.wav\" does not load"},
+        {"hero.quabe", ToBytes(R"({"name": "Hero", "components": [{"type": "Nope"}]})"), "unknown component type \"Nope\""},
+        {"hero.quabe", ToBytes("{"), "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BundleWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.Add(c.name, c.bytes, error));
+        EXPECT_THAT(error, HasSubstr(c.expected));
+        EXPECT_EQ(writer.AssetCount(), 0u);
+    }
+}
+
+TEST(BundleWriterTest, NamesAreLowerCasedSoTwoThatDifferOnlyInCaseCollide) {
+    BundleWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add("Data/Levels.BYTES", ToBytes("1"), error)) << error;
+    EXPECT_FALSE(writer.Add("data/levels.bytes", ToBytes("2"), error));
+    EXPECT_THAT(error, HasSubstr("is packed twice (asset names are lower-cased: \"data/levels.bytes\")"));
+}
+
+TEST(BundleWriterTest, AFolderFileThatDoesNotPackNamesTheFile) {
+    TempDirectory dir;
+    WriteSampleContent(dir.Path());
+    WriteText(dir / "Assets/readme.txt", "notes");
+    BundleWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.AddFolder(dir.Path(), error));
+    EXPECT_THAT(error, HasSubstr((dir / "Assets/readme.txt").string() + ": \"Assets/readme.txt\" has no asset extension"));
+    EXPECT_FALSE(writer.AddFolder(dir / "nothing", error));
+    EXPECT_THAT(error, HasSubstr("not a folder"));
+}
+
+TEST(BundleWriterTest, TheSameFolderPacksToTheSameBytes) {
+    TempDirectory dir;
+    WriteSampleContent(dir.Path());
+    Bytes first, second;
+    std::string error;
+    BundleWriter a, b;
+    ASSERT_TRUE(a.AddFolder(dir.Path(), error) && a.WriteToMemory(first, error)) << error;
+    ASSERT_TRUE(b.AddFolder(dir.Path(), error) && b.WriteToMemory(second, error)) << error;
+    EXPECT_EQ(first, second);
+}
+
+TEST(BundleWriterTest, AManifestWithBadEntriesIsRefusedNamingTheFile) {
+    TempDirectory dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([1, 2])", "the manifest is not a JSON object"},
+        {R"({"bundle": {}})", "no \"bundles\" object"},
+        {R"({"bundles": {"a": "b"}})", "\"a\" is not a list of bundle names"},
+        {R"({"bundles": {"a": [1]}})", "lists something that is not a bundle name"},
+        {R"({"bundles": {"a": [""]}})", "lists something that is not a bundle name"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        WriteText(dir / "manifest.json", text);
+        BundleWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.AddManifestFile(dir / "manifest.json", error));
+        EXPECT_THAT(error, HasSubstr(expected));
+        EXPECT_THAT(error, HasSubstr((dir / "manifest.json").string()));
+    }
+}
+
+// The dalbo-bundle command, run as content authors run it.
+class BundleToolTest : public ::testing::Test {
+protected:
+    struct Run {
+        int status;
+        std::string output;  // stdout and stderr
+    };
+    Run Tool(const std::string& arguments) {
+        const std::string command = std::string(DALBO_BUNDLE_TOOL) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+        const int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+    TempDirectory dir;
+};
+
+TEST_F(BundleToolTest, PackThenListShowsEveryAssetAndTheDependencies) {
+    WriteSampleContent(dir / "content");
+    // The tool knows the application's component types, not the tests'.
+    WriteBytes(dir / "content/Assets/Resource_Editor/Contents/Dalbo/Dalbo_0001.quabe",
+               ToBytes(R"({"name": "Dalbo", "children": [{"name": "Head"}]})"));
+    WriteText(dir / "content/manifest.json",
+              R"({"bundles": {"Assets/Resource_Editor/Contents/Dalbo/dalbo_0001.quabe.movra3d": ["shared.movra3d"]}})");
+    const std::filesystem::path out = dir / "out/dalbo_0001.quabe.movra3d";
+
+    Run pack = Tool("pack " + Quoted(dir / "content") + " " + Quoted(out));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    EXPECT_THAT(pack.output, HasSubstr("packed 11 assets into " + out.string()));
+
+    Run list = Tool("list " + Quoted(out));
+    ASSERT_EQ(list.status, 0) << list.output;
+    EXPECT_THAT(list.output, HasSubstr(out.string() + ": 11 assets"));
+    EXPECT_THAT(list.output, HasSubstr("texture             76  assets/resource_editor/contents/dalbo/face.png"));
+    EXPECT_THAT(list.output, HasSubstr("template"));
+    EXPECT_THAT(list.output, HasSubstr("manifest"));
+    EXPECT_THAT(list.output, HasSubstr("assets/resource_editor/contents/dalbo/dalbo_0001.quabe.movra3d -> shared.movra3d"));
+
+    auto bundle = AssetBundle::LoadFromFile(out).bundle;
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), 11u);
+    EXPECT_THAT(bundle->LoadManifest()->GetAllDependencies("assets/resource_editor/contents/dalbo/dalbo_0001.quabe.movra3d"),
+                ElementsAre("shared.movra3d"));
+}
+
+TEST_F(BundleToolTest, AManifestOptionMakesAManifestOnlyBundle) {
+    std::filesystem::create_directories(dir / "empty");
+    WriteText(dir / "deps.json", R"({"bundles": {"a.movra3d": ["b.movra3d", "c.movra3d"]}})");
+    Run pack = Tool("pack " + Quoted(dir / "empty") + " " + Quoted(dir / "Android") + " --manifest " + Quoted(dir / "deps.json"));
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    Run list = Tool("list " + Quoted(dir / "Android"));
+    EXPECT_THAT(list.output, HasSubstr("a.movra3d -> b.movra3d, c.movra3d"));
+}
+
+TEST_F(BundleToolTest, FailuresAndWrongCommandLinesExitWithTheirStatus) {
+    std::filesystem::create_directories(dir / "empty");
+    WriteBytes(dir / "bad/Face.png", ToBytes("no picture"));
+    WriteText(dir / "junk.movra3d", "junk");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--help", 0, "lower-cased"},
+        {"", 2, "usage: dalbo-bundle pack DIR OUT"},
+        {"pack onlyone", 2, "usage:"},
+        {"pack a b --manifest", 2, "usage:"},
+        {"unpack a b", 2, "usage:"},
+        {"pack " + Quoted(dir / "empty") + " " + Quoted(dir / "x.movra3d"), 1, "nothing to pack"},
+        {"pack " + Quoted(dir / "bad") + " " + Quoted(dir / "x.movra3d"), 1, "the texture \"face.png\" does not load"},
+        {"list " + Quoted(dir / "missing.movra3d"), 1, "the file does not exist"},
+        {"list " + Quoted(dir / "junk.movra3d"), 1, "Not a zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Run run = Tool(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_THAT(run.output, HasSubstr(c.expected));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.movra3d"));
+}
+
+}  // namespace
+}  // namespace engine::test
