@@ -1,9 +1,8 @@
 #include "persist/SaveFileSchema.h"
 
+#include "engine/core/Log.h"
 #include "persist/SaveFileClasses.h"
 #include "persist/SaveFileRecords.h"
-
-#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 
@@ -12,8 +11,6 @@
 using engine::nrbf::ClassInfo;
 using engine::nrbf::ClassInfoPtr;
 using engine::nrbf::EnumValue;
-using engine::nrbf::PrimitiveType;
-using engine::nrbf::Type;
 using engine::nrbf::TypePtr;
 using engine::nrbf::Value;
 

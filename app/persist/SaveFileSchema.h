@@ -1,7 +1,7 @@
 #pragma once
-// The classes of the save files as their MS-NRBF graphs record them (class names, member names
-// and types in declaration order, exactly as the records spell them), and the mapping between
-// the typed records and those graphs.
+// The save files' classes looked up by name (they are defined in SaveFileClasses.h), and the
+// mapping between the typed records and their MS-NRBF graphs. Saving writes the records
+// straight to the file (SaveFileWriter); the graphs serve loading, tools and tests.
 #include "catalog/CategoryData.h"
 #include "catalog/CharacterData.h"
 #include "engine/nrbf/Document.h"

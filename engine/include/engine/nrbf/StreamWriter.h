@@ -1,6 +1,6 @@
 #pragma once
-// The records of an MS-NRBF stream, written one after another into a buffer exactly as Mono's
-// BinaryFormatter writes them: each library announced right before the first record that names
+// The records of an MS-NRBF stream, written one after another exactly as Mono's BinaryFormatter
+// writes them: each library announced right before the first record that names
 // it, each class described in full by its first object and referred to by that object's id
 // afterwards, lists with their capacity-long backing arrays, hash tables in .NET's bucket order.
 // The caller walks its graph (breadth-first, see Encoder.h) and numbers the records it will
@@ -25,11 +25,12 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 
 class StreamWriter {
 public:
-    // Both write the stream header, whose root is the first id NewId() hands out.
     // The whole stream in memory: room for `expectedSize` bytes is taken at once (growing
-    // later costs a copy of everything so far).
+    // later costs a copy of everything so far). Writes the stream header, whose root is the
+    // first id NewId() hands out.
     explicit StreamWriter(std::size_t expectedSize);
-    // The stream handed to `sink` in slices of about `sliceSize` bytes as it is written.
+    // The same, the stream handed to `sink` in slices of about `sliceSize` bytes as it is
+    // written, so that no buffer of the stream's size is needed.
     StreamWriter(ByteSink sink, std::size_t sliceSize);
 
     std::int32_t NewId();
@@ -106,7 +107,9 @@ private:
         std::memcpy(at, &value, sizeof(T));
         return at + sizeof(T);
     }
-    // The length in 7-bit groups, low group first, then the UTF-8 bytes: at most 5 + size.
+    // The room a length-prefixed string takes at most; throws for one the format cannot hold.
+    static std::size_t LengthPrefixedRoom(std::string_view text);
+    // The length in 7-bit groups, low group first, then the UTF-8 bytes.
     static char* PutLengthPrefixed(char* at, std::string_view text);
 
     // Record codes of the hot paths (the rest are in the source).
@@ -119,7 +122,7 @@ private:
     void ClassWithId(std::int32_t id, std::int32_t metadata) {
         Commit(Put(Put(Put(Reserve(9), kClassWithId), id), metadata));
     }
-    void LengthPrefixed(std::string_view text) { Commit(PutLengthPrefixed(Reserve(5 + text.size()), text)); }
+    void LengthPrefixed(std::string_view text) { Commit(PutLengthPrefixed(Reserve(LengthPrefixedRoom(text)), text)); }
 
     std::int32_t EnsureLibrary(const std::string& library);
     void EnsureLibrariesOf(const Type& type);
@@ -146,8 +149,8 @@ private:
     std::int32_t nextId_ = 1;
     std::unordered_map<std::string, std::int32_t> libraries_;
     // The id of the first record of each class, under which later ones refer to its
-    // description: by name (the format's identity), and by the pointer last seen for that
-    // name, which spares building and hashing the name for every record.
+    // description: by name (the format's identity), and by each pointer a caller passed for
+    // it, which spares building and hashing the name for every record.
     std::unordered_map<std::string, std::int32_t> named_;  // lists, hash tables, enums
     std::unordered_map<const Type*, std::int32_t> lists_;  // by element type
     std::unordered_map<const Type*, std::int32_t> enums_;
@@ -166,8 +169,12 @@ inline std::int32_t StreamWriter::NewId() {
     return nextId_++;
 }
 
-inline char* StreamWriter::PutLengthPrefixed(char* at, std::string_view text) {
+inline std::size_t StreamWriter::LengthPrefixedRoom(std::string_view text) {
     if (text.size() > INT32_MAX) throw std::invalid_argument("a string is longer than 2 GiB");
+    return 5 + text.size();
+}
+
+inline char* StreamWriter::PutLengthPrefixed(char* at, std::string_view text) {
     auto length = static_cast<std::uint32_t>(text.size());
     while (length >= 0x80) {
         *at++ = static_cast<char>(length | 0x80);
@@ -180,7 +187,7 @@ inline char* StreamWriter::PutLengthPrefixed(char* at, std::string_view text) {
 
 inline void StreamWriter::String(std::string_view text) {
     const std::int32_t id = NewId();
-    Commit(PutLengthPrefixed(Put(Put(Reserve(10 + text.size()), kBinaryObjectString), id), text));
+    Commit(PutLengthPrefixed(Put(Put(Reserve(5 + LengthPrefixedRoom(text)), kBinaryObjectString), id), text));
 }
 
 inline void StreamWriter::Null() { Byte(kObjectNull); }
