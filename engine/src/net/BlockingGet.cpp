@@ -7,11 +7,11 @@ BlockingResponse BlockingGet(const std::string& url, int timeoutSeconds) {
     BlockingResponse response;
     std::optional<std::string> address = detail::CheckUrl(url, response.error);
     if (!address) return response;
-    detail::RequestSpec spec;
-    spec.url = *address;
-    spec.timeoutSeconds = timeoutSeconds;
-    spec.keepErrorBody = true;
-    std::shared_ptr<detail::Transfer> transfer = detail::Transfer::Create(std::move(spec), response.error);
+    detail::RequestOptions options;
+    options.url = *address;
+    options.timeoutSeconds = timeoutSeconds;
+    options.keepErrorBody = true;
+    std::shared_ptr<detail::Transfer> transfer = detail::Transfer::Create(std::move(options), response.error);
     if (!transfer) return response;
 
     transfer->Finish(curl_easy_perform(transfer->Easy()));

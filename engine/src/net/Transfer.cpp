@@ -64,14 +64,14 @@ std::optional<std::string> CheckUrl(const std::string& url, std::string& error) 
     return normalised;
 }
 
-std::shared_ptr<Transfer> Transfer::Create(RequestSpec spec, std::string& error) {
+std::shared_ptr<Transfer> Transfer::Create(RequestOptions options, std::string& error) {
     InitCurlOnce();
-    std::shared_ptr<Transfer> transfer(new Transfer(std::move(spec)));
+    std::shared_ptr<Transfer> transfer(new Transfer(std::move(options)));
     if (!transfer->Configure(error)) return nullptr;
     return transfer;
 }
 
-Transfer::Transfer(RequestSpec spec) : spec_(std::move(spec)) {}
+Transfer::Transfer(RequestOptions options) : options_(std::move(options)) {}
 
 Transfer::~Transfer() {
     if (easy_) curl_easy_cleanup(easy_);
@@ -88,40 +88,40 @@ bool Transfer::Configure(std::string& error) {
     auto set = [&](CURLoption option, auto value) {
         if (result == CURLE_OK) result = curl_easy_setopt(easy_, option, value);
     };
-    set(CURLOPT_URL, spec_.url.c_str());
+    set(CURLOPT_URL, options_.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, 10L);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_ERRORBUFFER, errorBuffer_);
-    set(CURLOPT_TIMEOUT, static_cast<long>(std::max(0, spec_.timeoutSeconds)));
+    set(CURLOPT_TIMEOUT, static_cast<long>(std::max(0, options_.timeoutSeconds)));
     set(CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
     set(CURLOPT_WRITEDATA, this);
     set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     set(CURLOPT_HEADERDATA, this);
-    if (spec_.streaming) set(CURLOPT_BUFFERSIZE, kReceiveChunkBytes);
+    if (options_.streaming) set(CURLOPT_BUFFERSIZE, kReceiveChunkBytes);
 
-    const bool sendsBody = spec_.hasUpload || spec_.method == Method::Post || spec_.method == Method::Put;
-    switch (spec_.method) {
+    const bool sendsBody = options_.hasUpload || options_.method == Method::Post || options_.method == Method::Put;
+    switch (options_.method) {
         case Method::Get: set(CURLOPT_HTTPGET, 1L); break;
         case Method::Head: set(CURLOPT_NOBODY, 1L); break;
         case Method::Post: set(CURLOPT_POST, 1L); break;
         case Method::Put: set(CURLOPT_CUSTOMREQUEST, "PUT"); break;
         case Method::Delete: set(CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
-    if (sendsBody && spec_.method != Method::Head) {
-        if (spec_.method == Method::Get) set(CURLOPT_CUSTOMREQUEST, "GET");
-        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.upload.size()));
-        set(CURLOPT_POSTFIELDS, spec_.upload.empty() ? "" : reinterpret_cast<const char*>(spec_.upload.data()));
+    if (sendsBody && options_.method != Method::Head) {
+        if (options_.method == Method::Get) set(CURLOPT_CUSTOMREQUEST, "GET");
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options_.upload.size()));
+        set(CURLOPT_POSTFIELDS, options_.upload.empty() ? "" : reinterpret_cast<const char*>(options_.upload.data()));
     }
 
     // No "Expect: 100-continue" round trip for large bodies; no content type but the caller's.
     std::vector<std::string> lines{"Expect:"};
-    const bool callerSetsType = std::ranges::any_of(spec_.headers, [](const auto& h) { return SameName(h.first, "Content-Type"); });
+    const bool callerSetsType = std::ranges::any_of(options_.headers, [](const auto& h) { return SameName(h.first, "Content-Type"); });
     if (sendsBody && !callerSetsType)
-        lines.push_back(spec_.hasUpload && !spec_.contentType.empty() ? "Content-Type: " + spec_.contentType : "Content-Type:");
-    for (const auto& [name, value] : spec_.headers)
+        lines.push_back(options_.hasUpload && !options_.contentType.empty() ? "Content-Type: " + options_.contentType : "Content-Type:");
+    for (const auto& [name, value] : options_.headers)
         lines.push_back(value.empty() ? name + ";" : name + ": " + value);
     for (const std::string& line : lines) {
         curl_slist* extended = curl_slist_append(headerList_, line.c_str());
@@ -178,17 +178,17 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
     if (!bodyStarted_) {
         bodyStarted_ = true;
         HeadKnownLocked();
-        discardBody_ = head_->code >= 400 && !spec_.keepErrorBody;
+        discardBody_ = head_->code >= 400 && !options_.keepErrorBody;
     }
     if (discardBody_) return length;
     // Same element type on both sides, so the inserts below are plain memory copies.
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-    if (!spec_.streaming) {
+    if (!options_.streaming) {
         body_.insert(body_.end(), bytes, bytes + length);
         received_ += length;
         return length;
     }
-    if (held_ > 0 && held_ + length > spec_.maxQueuedBytes) {
+    if (held_ > 0 && held_ + length > options_.maxQueuedBytes) {
         // curl keeps this chunk and hands it over again once Take() has made room.
         paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
@@ -196,12 +196,12 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
     // Blocks are filled to exactly blockBytes, so that a full one can become the receiver's
     // buffer without a copy.
     for (std::size_t left = length; left > 0;) {
-        if (blocks_.empty() || blocks_.back().size() >= spec_.blockBytes) {
+        if (blocks_.empty() || blocks_.back().size() >= options_.blockBytes) {
             blocks_.emplace_back();
-            blocks_.back().reserve(spec_.blockBytes);
+            blocks_.back().reserve(options_.blockBytes);
         }
         std::vector<std::uint8_t>& back = blocks_.back();
-        const std::size_t count = std::min(left, spec_.blockBytes - back.size());
+        const std::size_t count = std::min(left, options_.blockBytes - back.size());
         back.insert(back.end(), bytes + (length - left), bytes + (length - left) + count);
         left -= count;
     }
@@ -257,8 +257,8 @@ bool Transfer::Handed(std::size_t bytes) {
     held_ -= std::min(bytes, held_);
     // Resumed once a whole receive chunk fits again, so a paused transfer always holds nearly
     // its bound: the consumer is what it waits for.
-    const std::size_t room = spec_.maxQueuedBytes - held_;
-    if (!paused_ || room < std::min<std::size_t>(kReceiveChunkBytes, spec_.maxQueuedBytes)) return false;
+    const std::size_t room = options_.maxQueuedBytes - held_;
+    if (!paused_ || room < std::min<std::size_t>(kReceiveChunkBytes, options_.maxQueuedBytes)) return false;
     paused_ = false;
     return true;
 }

@@ -21,7 +21,7 @@ namespace engine::net::detail {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-struct RequestSpec {
+struct RequestOptions {
     Method method = Method::Get;
     std::string url;
     int timeoutSeconds = 0;
@@ -69,9 +69,9 @@ std::optional<std::string> CheckUrl(const std::string& url, std::string& error);
 
 class Transfer {
 public:
-    // `spec.url` must have passed CheckUrl. Sets up the easy handle; answers nothing and sets
+    // `options.url` must have passed CheckUrl. Sets up the easy handle; answers nothing and sets
     // `error` when libcurl refuses an option.
-    static std::shared_ptr<Transfer> Create(RequestSpec spec, std::string& error);
+    static std::shared_ptr<Transfer> Create(RequestOptions options, std::string& error);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -98,7 +98,7 @@ public:
     std::size_t PeakHeldBytes() const;
 
 private:
-    explicit Transfer(RequestSpec spec);
+    explicit Transfer(RequestOptions options);
     bool Configure(std::string& error);
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
@@ -107,7 +107,7 @@ private:
     // With the mutex held: the head of the answer is complete.
     void HeadKnownLocked();
 
-    const RequestSpec spec_;
+    const RequestOptions options_;
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};

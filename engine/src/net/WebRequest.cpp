@@ -59,7 +59,7 @@ std::chrono::steady_clock::time_point FrameDeliveryStart() {
 struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
     enum class Stage { Created, Running, Done };
 
-    detail::RequestSpec spec;
+    detail::RequestOptions options;
     std::unique_ptr<DownloadReceiver> receiver;
     std::shared_ptr<Transfer> transfer;
     Stage stage = Stage::Created;
@@ -82,7 +82,7 @@ struct WebRequest::Impl : std::enable_shared_from_this<Impl> {
 
     bool Editable() const {
         if (stage == Stage::Created) return true;
-        log::Warning("The web request to {0} is already sent; its settings can no longer change", detail::Printable(spec.url));
+        log::Warning("The web request to {0} is already sent; its settings can no longer change", detail::Printable(options.url));
         return false;
     }
 
@@ -113,16 +113,16 @@ void WebRequest::Impl::Stop(std::string_view text) {
 
 void WebRequest::Impl::Send() {
     if (stage != Stage::Created) {
-        log::Warning("The web request to {0} is sent only once; this Send is ignored", detail::Printable(spec.url));
+        log::Warning("The web request to {0} is sent only once; this Send is ignored", detail::Printable(options.url));
         return;
     }
     std::string problem;
-    std::optional<std::string> address = detail::CheckUrl(spec.url, problem);
+    std::optional<std::string> address = detail::CheckUrl(options.url, problem);
     if (!address) return Fail(problem);
     Engine* engine = Engine::TryCurrent();
     if (!engine) return Fail("No engine is running: web requests are delivered in the frame's network step");
 
-    detail::RequestSpec wire = spec;
+    detail::RequestOptions wire = options;
     wire.url = *address;
     wire.streaming = receiver != nullptr;
     if (receiver && !receiver->buffer_.empty()) wire.blockBytes = receiver->buffer_.size();
@@ -165,14 +165,14 @@ bool WebRequest::Impl::TakeArrived() {
         responseHeaders = std::move(taken.head->headers);
         contentLength = taken.head->contentLength;
         const bool failed = outcome && (outcome->networkError || outcome->httpError);
-        const bool bodyFollows = responseCode > 0 && responseCode < 400 && spec.method != Method::Head && !failed;
+        const bool bodyFollows = responseCode > 0 && responseCode < 400 && options.method != Method::Head && !failed;
         if (receiver && bodyFollows && !announced) {
             announced = true;
             try {
                 receiver->ReceiveContentLength(contentLength);
             } catch (const std::exception& thrown) {
                 log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops",
-                           detail::Printable(spec.url), thrown.what());
+                           detail::Printable(options.url), thrown.what());
                 Stop(detail::kStoppedText);
                 return false;
             }
@@ -222,7 +222,7 @@ bool WebRequest::Impl::Hand(const std::uint8_t* data, std::size_t length) {
     try {
         more = receiver->ReceiveData(data, static_cast<int>(length));
     } catch (const std::exception& thrown) {
-        log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops", detail::Printable(spec.url),
+        log::Error("The receiver of the web request to {0} threw: {1}; the transfer stops", detail::Printable(options.url),
                    thrown.what());
         Stop(detail::kStoppedText);
         return false;
@@ -249,14 +249,14 @@ void WebRequest::Impl::Finish() {
     try {
         receiver->CompleteContent();
     } catch (const std::exception& thrown) {
-        log::Error("The receiver of the web request to {0} threw when completing: {1}", detail::Printable(spec.url),
+        log::Error("The receiver of the web request to {0} threw when completing: {1}", detail::Printable(options.url),
                    thrown.what());
     }
 }
 
 WebRequest::WebRequest(Method method, std::string url) : impl_(std::make_shared<Impl>()) {
-    impl_->spec.method = method;
-    impl_->spec.url = std::move(url);
+    impl_->options.method = method;
+    impl_->options.url = std::move(url);
 }
 
 WebRequest::~WebRequest() {
@@ -266,7 +266,7 @@ WebRequest::~WebRequest() {
 }
 
 void WebRequest::SetTimeout(int seconds) {
-    if (impl_->Editable()) impl_->spec.timeoutSeconds = std::max(0, seconds);
+    if (impl_->Editable()) impl_->options.timeoutSeconds = std::max(0, seconds);
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
@@ -277,7 +277,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
                    detail::Printable(name));
         return;
     }
-    auto& headers = impl_->spec.headers;
+    auto& headers = impl_->options.headers;
     auto same = std::ranges::find_if(headers, [&](const auto& header) { return SameName(header.first, name); });
     if (same != headers.end())
         same->second = std::string(value);
@@ -291,9 +291,9 @@ void WebRequest::SetUploadData(std::vector<std::uint8_t> bytes, std::string cont
         log::Error("The upload's content type is refused: it may not hold a line break or NUL");
         return;
     }
-    impl_->spec.hasUpload = true;
-    impl_->spec.upload = std::move(bytes);
-    impl_->spec.contentType = std::move(contentType);
+    impl_->options.hasUpload = true;
+    impl_->options.upload = std::move(bytes);
+    impl_->options.contentType = std::move(contentType);
 }
 
 void WebRequest::SetReceiver(std::unique_ptr<DownloadReceiver> receiver) {
@@ -303,7 +303,7 @@ void WebRequest::SetReceiver(std::unique_ptr<DownloadReceiver> receiver) {
 DownloadReceiver* WebRequest::Receiver() const { return impl_->receiver.get(); }
 
 void WebRequest::SetMaxQueuedBytes(std::size_t bytes) {
-    if (impl_->Editable()) impl_->spec.maxQueuedBytes = std::max<std::size_t>(bytes, 1);
+    if (impl_->Editable()) impl_->options.maxQueuedBytes = std::max<std::size_t>(bytes, 1);
 }
 
 void WebRequest::Send() { impl_->Send(); }
@@ -350,8 +350,8 @@ std::vector<std::uint8_t> WebRequest::Data() const {
 std::size_t WebRequest::QueuedBytes() const { return impl_->transfer ? impl_->transfer->HeldBytes() : 0; }
 std::size_t WebRequest::PeakQueuedBytes() const { return impl_->transfer ? impl_->transfer->PeakHeldBytes() : 0; }
 
-Method WebRequest::GetMethod() const { return impl_->spec.method; }
-const std::string& WebRequest::Url() const { return impl_->spec.url; }
+Method WebRequest::GetMethod() const { return impl_->options.method; }
+const std::string& WebRequest::Url() const { return impl_->options.url; }
 
 void StopNetworkThread() { network_thread::Stop(); }
 
