@@ -13,7 +13,8 @@ struct KindRow {
     AssetType type;
 };
 
-constexpr std::array<KindRow, 11> kKinds{{
+// A kind may have more than one extension: the first row of a kind names it.
+constexpr std::array<KindRow, 12> kKinds{{
     {AssetKind::Template, "template", ".quabe", AssetType::Template},
     {AssetKind::Material, "material", ".mat", AssetType::Text},
     {AssetKind::Scene, "scene", ".movra", AssetType::Template},
@@ -24,6 +25,7 @@ constexpr std::array<KindRow, 11> kKinds{{
     {AssetKind::Sound, "sound", ".wav", AssetType::AudioClip},
     {AssetKind::Movie, "movie", ".mp4", AssetType::Text},
     {AssetKind::Texture, "texture", ".png", AssetType::Texture},
+    {AssetKind::Texture, "texture", ".exr", AssetType::Texture},
     {AssetKind::Manifest, "manifest", "", AssetType::Manifest},
 }};
 

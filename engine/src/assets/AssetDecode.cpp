@@ -38,8 +38,7 @@ AssetResult DecodeAsset(const std::string& name, AssetKind kind, std::vector<std
         }
         case AssetType::Texture: {
             auto texture = std::make_shared<Texture>(0, 0, name);
-            if (texture->LoadImage(bytes)) object = std::move(texture);
-            else error = "it is not a PNG or JPEG picture, or a damaged one";
+            if (texture->LoadImage(bytes, error)) object = std::move(texture);
             break;
         }
         case AssetType::AudioClip:

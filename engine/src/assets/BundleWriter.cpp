@@ -60,7 +60,7 @@ bool BundleWriter::Add(std::string_view name, std::vector<std::uint8_t> bytes, s
     if (!kind) {
         error = "\"" + std::string(name) +
                 "\" has no asset extension (.quabe template, .mat material, .movra scene, .bytes table, .anim clip, "
-                ".controller animator, .ogg music, .wav sound, .mp4 movie, .png texture)";
+                ".controller animator, .ogg music, .wav sound, .mp4 movie, .png or .exr texture)";
         return false;
     }
     if (assets_.contains(lower)) {

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "assets/ExrImage.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -29,6 +31,20 @@ Texture::Texture(int width, int height, std::string name)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {}
 
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
+    std::string error;
+    return LoadImage(bytes, error);
+}
+
+bool Texture::LoadImage(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (IsExr(bytes)) {
+        std::optional<ExrImage> image = DecodeExr(bytes, error);
+        if (!image) return false;
+        width_ = image->width;
+        height_ = image->height;
+        pixels_ = std::move(image->rgba);
+        return true;
+    }
+    error = "it is not a PNG, JPEG or OpenEXR picture, or a damaged one";
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     std::unique_ptr<SDL_RWops, RWDeleter> stream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!stream) return false;
@@ -48,6 +64,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
     width_ = rgba->w;
     height_ = rgba->h;
     pixels_ = std::move(pixels);
+    error.clear();
     return true;
 }
 

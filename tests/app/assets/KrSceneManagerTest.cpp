@@ -1,6 +1,7 @@
 #include "AssetTestEnvironment.h"
 #include "assets/KrSceneManager.h"
 #include "assets/SaveSceneLighting.h"
+#include "assets/ExrTestFile.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -165,6 +166,18 @@ TEST_F(KrSceneManagerTest, AfterALoadOnlyLightmapSlotsWithoutAColourMapAreFilled
     EXPECT_TRUE(log.Contains("not found assetbundle    path:" + folder + "lightmap-0_comp_light.exr.movra3d"));
     EXPECT_TRUE(log.Contains("not found assetbundle    path:" + folder + "lightmap-1_comp_light.exr.movra3d"));
     EXPECT_FALSE(log.Contains("lightmap-2"));
+}
+
+TEST_F(KrSceneManagerTest, AnEmptyLightmapSlotIsFilledFromTheLightmapsExrBundle) {
+    const std::string asset = "assets/resource_editor/scenes//main/lightmap-0_comp_light.exr";
+    WriteBundle(ResourceManager::GetAssetBundleName(asset),
+                {{KrAssetBundle::CollapseSlashes(asset), engine::test::exr::Write(engine::test::exr::Sample(engine::test::exr::kHalf, true))}});
+    engine::SceneLighting::Current().lightmaps = {engine::LightmapData{}};
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(StepUntil([&] { return engine::SceneLighting::Current().lightmaps.at(0).lightmapColor != nullptr; }));
+    const auto& filled = engine::SceneLighting::Current().lightmaps[0].lightmapColor;
+    EXPECT_EQ(filled->Width(), 2);
+    EXPECT_EQ(filled->PixelAt(1, 0), 0x00ff00ffu);
 }
 
 TEST_F(KrSceneManagerTest, SlotsOfAnUnloadedSceneSayLoadingIsNotComplete) {

@@ -5,7 +5,7 @@
 // Two enumerations describe assets:
 // - AssetKind: what a file in a bundle is, fixed by its extension when the bundle is packed
 //   (".quabe" template, ".mat" material, ".movra" scene, ".bytes" table, ".anim" clip,
-//   ".controller" animator, ".ogg" music, ".wav" sound, ".mp4" movie, ".png" texture) or by the
+//   ".controller" animator, ".ogg" music, ".wav" sound, ".mp4" movie, ".png" or ".exr" texture) or by the
 //   manifest ("assetbundlemanifest").
 // - AssetType: which object a caller asks for; every kind loads as exactly one type
 //   (TypeOfKind). Asking for another type is a "wrong type" failure; Any takes any kind.
@@ -36,7 +36,7 @@ enum class AssetKind {
     Music,               // .ogg
     Sound,               // .wav
     Movie,               // .mp4
-    Texture,             // .png
+    Texture,             // .png, .exr
     Manifest,            // the dependency table of a manifest bundle
 };
 

@@ -25,8 +25,10 @@ public:
     // The pixel at (x, y) as 0xRRGGBBAA; 0 outside the picture.
     std::uint32_t PixelAt(int x, int y) const;
 
-    // Decodes a PNG or JPEG picture into this texture, which takes the picture's size. Anything
-    // else (another format, damaged bytes) answers false and leaves the texture as it was.
+    // Decodes a PNG, JPEG or OpenEXR picture into this texture, which takes the picture's size
+    // (EXR values are clamped to 0..1 and stored as 8 bits). Anything else (another format,
+    // damaged bytes) answers false with the reason in `error` and leaves the texture as it was.
+    bool LoadImage(std::span<const std::uint8_t> bytes, std::string& error);
     bool LoadImage(std::span<const std::uint8_t> bytes);
 
 protected:

@@ -1,0 +1,146 @@
+#include "assets/ExrImage.h"
+
+#include "AssetTestFiles.h"
+#include "ExrTestFile.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleWriter.h"
+#include "engine/render/Texture.h"
+
+#include <gmock/gmock.h>
+
+namespace engine::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(ExrImageTest, HalfAndFloatChannelsDecodeToClampedRgba8) {
+    struct Case {
+        std::string name;
+        std::int32_t pixelType;
+        bool withAlpha;
+        std::uint32_t lastPixel;
+        std::uint32_t blue;
+    };
+    const Case cases[] = {
+        {"half RGBA", exr::kHalf, true, 0xffffff80, 0x00008040},
+        {"float RGBA", exr::kFloat, true, 0xffffff80, 0x00008040},
+        {"half RGB", exr::kHalf, false, 0xffffffff, 0x000080ff},
+        {"float RGB", exr::kFloat, false, 0xffffffff, 0x000080ff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exr::Picture picture = exr::Sample(c.pixelType, c.withAlpha);
+        picture.xMin = 3;  // the data window need not start at the origin
+        picture.yMin = -2;
+        Texture texture(0, 0, "lightmap");
+        std::string error;
+        ASSERT_TRUE(texture.LoadImage(exr::Write(picture), error)) << error;
+        EXPECT_EQ(texture.Width(), 2);
+        EXPECT_EQ(texture.Height(), 2);
+        EXPECT_EQ(texture.PixelAt(0, 0), 0xff0000ffu);  // B -1 clamps to 0
+        EXPECT_EQ(texture.PixelAt(1, 0), 0x00ff00ffu);
+        EXPECT_EQ(texture.PixelAt(0, 1), c.blue);        // 0.5 -> 128, alpha 0.25 -> 64
+        EXPECT_EQ(texture.PixelAt(1, 1), c.lastPixel);   // over 1 clamps to 255
+    }
+}
+
+TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
+    auto with = [](auto change) {
+        exr::Picture picture = exr::Sample(exr::kHalf, true);
+        change(picture);
+        return exr::Write(picture);
+    };
+    Bytes wrongMagic = exr::Write(exr::Sample(exr::kHalf, true));
+    wrongMagic[1] = 0;
+    Bytes offsetOutside = exr::Write(exr::Sample(exr::kHalf, true));
+    // The first offset sits right after the header's closing zero: point it past the end.
+    const Bytes plain = offsetOutside;
+    const std::size_t table = plain.size() - 2 * (8 + 2 * 4 * 2) - 2 * 8;
+    offsetOutside[table + 7] = 0x7f;
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"wrong magic", wrongMagic, "not a PNG, JPEG or OpenEXR picture"},
+        {"tiled", with([](exr::Picture& p) { p.versionFlags = 0x200; }), "EXR: tiled images are not supported"},
+        {"multi-part", with([](exr::Picture& p) { p.versionFlags = 0x1000; }), "EXR: multi-part files are not supported"},
+        {"ZIP", with([](exr::Picture& p) { p.compression = 3; }), "EXR: compression 3 is not supported"},
+        {"UINT", with([](exr::Picture& p) { p.pixelType = exr::kUint; }), "is not of type HALF or FLOAT"},
+        {"no colour", with([](exr::Picture& p) { p.channels = {{"Y", {0, 0, 0, 0}}}; }), "has no R, G and B channels"},
+        {"empty window", with([](exr::Picture& p) { p.height = 0; }), "EXR: the data window is empty"},
+        {"offset outside", offsetOutside, "EXR: scanline 0 lies beyond the end of the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture texture(1, 1);
+        std::string error;
+        EXPECT_FALSE(texture.LoadImage(c.bytes, error));
+        EXPECT_THAT(error, HasSubstr(c.expected));
+        EXPECT_EQ(texture.Width(), 1);  // left as it was
+    }
+}
+
+TEST(ExrImageTest, AHugeDataWindowIsRefusedBeforeAnythingIsAllocated) {
+    // The header claims 8192 × 8192 pixels in a file of a few hundred bytes.
+    exr::Picture picture = exr::Sample(exr::kHalf, false);
+    Bytes bytes = exr::Write(picture);
+    std::string error;
+    Bytes big = bytes;
+    const std::string key = "dataWindow";
+    auto at = std::search(big.begin(), big.end(), key.begin(), key.end());
+    ASSERT_NE(at, big.end());
+    const std::size_t value = static_cast<std::size_t>(at - big.begin()) + key.size() + 1 + 6 + 4;  // "box2i\0", size
+    big[value + 8] = 0xff;  // xMax, yMax = 0x1fff
+    big[value + 9] = 0x1f;
+    big[value + 12] = 0xff;
+    big[value + 13] = 0x1f;
+    EXPECT_FALSE(DecodeExr(big, error));
+    EXPECT_THAT(error, HasSubstr("larger than supported"));
+    big[value + 9] = 0x0f;  // 4096 × 4096 is in range, but the offset table is missing
+    big[value + 13] = 0x0f;
+    EXPECT_FALSE(DecodeExr(big, error));
+    EXPECT_THAT(error, HasSubstr("EXR: "));
+}
+
+TEST(ExrImageTest, EveryTruncationFailsCleanly) {
+    for (std::int32_t type : {exr::kHalf, exr::kFloat}) {
+        const Bytes whole = exr::Write(exr::Sample(type, true));
+        std::string error;
+        ASSERT_TRUE(DecodeExr(whole, error)) << error;
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            SCOPED_TRACE(size);
+            EXPECT_FALSE(DecodeExr(std::span(whole).first(size), error));
+            if (size >= 4) {
+                EXPECT_THAT(error, StartsWith("EXR: "));
+            }
+        }
+    }
+}
+
+TEST(ExrImageTest, ABundlePacksAndLoadsAnExrTexture) {
+    TempDirectory folder;
+    BundleWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add("Scenes/Main/Lightmap-0_comp_light.exr", exr::Write(exr::Sample(exr::kHalf, true)), error))
+        << error;
+    exr::Picture tiled = exr::Sample(exr::kHalf, true);
+    tiled.versionFlags = 0x200;
+    EXPECT_FALSE(writer.Add("tiled.exr", exr::Write(tiled), error));
+    EXPECT_THAT(error, HasSubstr("the texture \"tiled.exr\" does not load: EXR: tiled images are not supported"));
+    ASSERT_TRUE(writer.Write(folder / "lightmap.movra3d", error)) << error;
+
+    BundleResult opened = AssetBundle::LoadFromFile(folder / "lightmap.movra3d");
+    ASSERT_TRUE(opened.bundle) << opened.error;
+    AssetResult loaded = opened.bundle->LoadAsset("scenes/main/lightmap-0_comp_light.exr", AssetType::Texture);
+    ASSERT_TRUE(loaded) << loaded.error;
+    EXPECT_EQ(loaded.asset.Kind(), AssetKind::Texture);
+    auto texture = loaded.asset.As<Texture>();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->PixelAt(1, 0), 0x00ff00ffu);
+}
+
+}  // namespace
+}  // namespace engine::test
