@@ -26,7 +26,7 @@ pack DIR OUT [--manifest FILE]
   application names its assets.
   The extension gives the asset's kind:
     .quabe template    .mat material    .movra scene        .bytes table   .anim clip
-    .controller animator  .ogg music    .wav sound          .mp4 movie     .png texture
+    .controller animator  .ogg music    .wav sound          .mp4 movie     .png .exr texture
   Templates (.quabe, .movra) use the JSON template format of resources/templates/README.md
   and are checked against the application's component types; pictures, WAV and Ogg Vorbis
   files are checked to decode. Any other extension, two names that differ only in case or a

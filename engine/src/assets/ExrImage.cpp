@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <zlib.h>
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,19 @@ constexpr std::int64_t kMaxSide = 8192;
 constexpr std::int64_t kMaxPixels = 4096 * 4096;
 
 enum PixelType : std::int32_t { kUint = 0, kHalf = 1, kFloat = 2 };
+enum Compression : int { kNone = 0, kZips = 2, kZip = 3 };
+
+std::size_t LinesPerChunk(int compression) { return compression == kZip ? 16 : 1; }
+
+// ZIP data is deflated after the bytes were split into two halves (even and odd positions)
+// and delta-coded; this undoes both. `packed` is the inflated block, `out` gets the pixels.
+void Unpredict(std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& out) {
+    for (std::size_t i = 1; i < packed.size(); ++i)
+        packed[i] = static_cast<std::uint8_t>(packed[i - 1] + packed[i] - 128);
+    out.resize(packed.size());
+    const std::size_t half = (packed.size() + 1) / 2;
+    for (std::size_t i = 0; i < packed.size(); ++i) out[i] = (i % 2 == 0) ? packed[i / 2] : packed[half + i / 2];
+}
 
 struct Channel {
     std::string name;
@@ -119,6 +134,29 @@ struct Header {
     std::int32_t xMin = 0, yMin = 0, xMax = -1, yMax = -1;
 };
 
+// One scanline's channel runs into RGBA8 (a missing channel keeps its 255).
+void ConvertLine(std::span<const std::uint8_t> data, const std::array<const Channel*, 4>& rgba, std::size_t width,
+                 std::uint8_t* out) {
+    for (std::size_t c = 0; c < rgba.size(); ++c) {
+        const Channel* channel = rgba[c];
+        if (!channel) continue;
+        const std::uint8_t* values = data.data() + channel->offset;
+        for (std::size_t x = 0; x < width; ++x) {
+            float value;
+            if (channel->type == kHalf) {
+                const std::uint8_t* v = values + x * 2;
+                value = HalfToFloat(static_cast<std::uint16_t>(v[0] | v[1] << 8));
+            } else {
+                const std::uint8_t* v = values + x * 4;
+                const std::uint32_t bits =
+                    std::uint32_t{v[0]} | std::uint32_t{v[1]} << 8 | std::uint32_t{v[2]} << 16 | std::uint32_t{v[3]} << 24;
+                std::memcpy(&value, &bits, sizeof value);
+            }
+            out[x * 4 + c] = ToByte(value);
+        }
+    }
+}
+
 bool Fail(std::string& error, std::string_view why) {
     error = "EXR: " + std::string(why);
     return false;
@@ -173,8 +211,9 @@ bool ReadHeader(Reader& in, bool longNames, Header& header, std::string& error) 
     if (!hasChannels) return Fail(error, "the header has no channel list");
     if (header.compression < 0) return Fail(error, "the header names no compression");
     if (!header.hasWindow) return Fail(error, "the header has no data window");
-    if (header.compression != 0)
-        return Fail(error, "compression " + std::to_string(header.compression) + " is not supported (only NONE)");
+    if (header.compression != kNone && header.compression != kZips && header.compression != kZip)
+        return Fail(error,
+                    "compression " + std::to_string(header.compression) + " is not supported (only NONE, ZIPS and ZIP)");
     return true;
 }
 
@@ -242,26 +281,32 @@ std::optional<ExrImage> DecodeExr(std::span<const std::uint8_t> bytes, std::stri
         return std::nullopt;
     }
 
-    // One offset a scanline (no compression stores one line a chunk).
+    // One offset a chunk of lines (one line without compression and with ZIPS, 16 with ZIP).
     const auto lines = static_cast<std::size_t>(height);
-    if (in.Left() / 8 < lines) {
+    const std::size_t perChunk = LinesPerChunk(header.compression);
+    const std::size_t chunks = (lines + perChunk - 1) / perChunk;
+    if (in.Left() / 8 < chunks) {
         Fail(error, "the file ends inside its scanline offset table");
         return std::nullopt;
     }
-    std::vector<std::uint64_t> offsets(lines);
+    std::vector<std::uint64_t> offsets(chunks);
     for (std::uint64_t& offset : offsets) offset = in.U64();
 
     ExrImage image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.rgba.assign(static_cast<std::size_t>(width * height) * 4, 255);
-    for (std::size_t line = 0; line < lines; ++line) {
-        const std::string where = "scanline " + std::to_string(line);
-        if (offsets[line] > bytes.size()) {
+    std::vector<std::uint8_t> packed;
+    std::vector<std::uint8_t> unpacked;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::size_t first = chunk * perChunk;
+        const std::size_t count = std::min(perChunk, lines - first);
+        const std::string where = "scanline " + std::to_string(first);
+        if (offsets[chunk] > bytes.size()) {
             Fail(error, where + " lies beyond the end of the file");
             return std::nullopt;
         }
-        in.Seek(static_cast<std::size_t>(offsets[line]));
+        in.Seek(static_cast<std::size_t>(offsets[chunk]));
         const std::int32_t y = in.I32();
         const std::uint32_t size = in.U32();
         std::span<const std::uint8_t> data = in.Take(size);
@@ -269,33 +314,29 @@ std::optional<ExrImage> DecodeExr(std::span<const std::uint8_t> bytes, std::stri
             Fail(error, where + " is truncated");
             return std::nullopt;
         }
-        if (std::int64_t{y} != header.yMin + static_cast<std::int64_t>(line)) {
+        if (std::int64_t{y} != header.yMin + static_cast<std::int64_t>(first)) {
             Fail(error, where + " names the wrong line");
             return std::nullopt;
         }
-        if (size != lineBytes) {
-            Fail(error, where + " has " + std::to_string(size) + " bytes, not " + std::to_string(lineBytes));
+        const std::size_t expected = lineBytes * count;
+        // A chunk that would not shrink is stored as it is.
+        if (header.compression != kNone && size < expected) {
+            packed.resize(expected);
+            uLongf inflated = static_cast<uLongf>(expected);
+            if (uncompress(packed.data(), &inflated, data.data(), static_cast<uLong>(data.size())) != Z_OK ||
+                inflated != expected) {
+                Fail(error, where + ": its ZIP data is damaged");
+                return std::nullopt;
+            }
+            Unpredict(packed, unpacked);
+            data = unpacked;
+        } else if (size != expected) {
+            Fail(error, where + " has " + std::to_string(size) + " bytes, not " + std::to_string(expected));
             return std::nullopt;
         }
-        std::uint8_t* out = image.rgba.data() + line * static_cast<std::size_t>(width) * 4;
-        for (std::size_t c = 0; c < rgba.size(); ++c) {
-            const Channel* channel = rgba[c];
-            if (!channel) continue;
-            const std::uint8_t* values = data.data() + channel->offset;
-            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-                float value;
-                if (channel->type == kHalf) {
-                    const std::uint8_t* v = values + x * 2;
-                    value = HalfToFloat(static_cast<std::uint16_t>(v[0] | v[1] << 8));
-                } else {
-                    const std::uint8_t* v = values + x * 4;
-                    const std::uint32_t bits =
-                        std::uint32_t{v[0]} | std::uint32_t{v[1]} << 8 | std::uint32_t{v[2]} << 16 | std::uint32_t{v[3]} << 24;
-                    std::memcpy(&value, &bits, sizeof value);
-                }
-                out[x * 4 + c] = ToByte(value);
-            }
-        }
+        for (std::size_t line = 0; line < count; ++line)
+            ConvertLine(data.subspan(line * lineBytes, lineBytes), rgba, static_cast<std::size_t>(width),
+                        image.rgba.data() + (first + line) * static_cast<std::size_t>(width) * 4);
     }
     return image;
 }

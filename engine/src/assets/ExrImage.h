@@ -1,6 +1,6 @@
 #pragma once
-// A small OpenEXR reader for baked lightmaps: single-part scanline images without compression,
-// channels R, G, B (and A) of type HALF or FLOAT, turned into RGBA8 (values clamped to 0..1,
+// A small OpenEXR reader for baked lightmaps: single-part scanline images, uncompressed or ZIP/ZIPS
+// compressed, channels R, G, B (and A) of type HALF or FLOAT, turned into RGBA8 (values clamped to 0..1,
 // times 255 rounded; alpha 255 when there is none). Engine sources only.
 #include <cstdint>
 #include <optional>

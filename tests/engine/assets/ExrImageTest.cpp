@@ -45,6 +45,31 @@ TEST(ExrImageTest, HalfAndFloatChannelsDecodeToClampedRgba8) {
     }
 }
 
+TEST(ExrImageTest, ZipAndZipsChunksDecodeLikeUncompressedOnes) {
+    // 20 lines: ZIP's second chunk holds the last 4.
+    for (std::int32_t type : {exr::kHalf, exr::kFloat}) {
+        exr::Picture picture = exr::Gradient(24, 20, type);
+        Texture plain(0, 0);
+        std::string error;
+        ASSERT_TRUE(plain.LoadImage(exr::Write(picture), error)) << error;
+        EXPECT_EQ(plain.PixelAt(23, 19), 0xffff80ffu);
+        for (std::uint8_t compression : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " compression " << int{compression});
+            picture.compression = compression;
+            const Bytes bytes = exr::Write(picture);
+            EXPECT_LT(bytes.size(), exr::Write(exr::Gradient(24, 20, type)).size());  // really compressed
+            Texture texture(0, 0);
+            ASSERT_TRUE(texture.LoadImage(bytes, error)) << error;
+            EXPECT_EQ(texture.Pixels(), plain.Pixels());
+
+            Bytes damaged = bytes;
+            damaged[damaged.size() - 3] ^= 0x5a;  // inside the last chunk's deflated data
+            EXPECT_FALSE(DecodeExr(damaged, error));
+            EXPECT_THAT(error, HasSubstr("ZIP data is damaged"));
+        }
+    }
+}
+
 TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
     auto with = [](auto change) {
         exr::Picture picture = exr::Sample(exr::kHalf, true);
@@ -67,7 +92,7 @@ TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
         {"wrong magic", wrongMagic, "not a PNG, JPEG or OpenEXR picture"},
         {"tiled", with([](exr::Picture& p) { p.versionFlags = 0x200; }), "EXR: tiled images are not supported"},
         {"multi-part", with([](exr::Picture& p) { p.versionFlags = 0x1000; }), "EXR: multi-part files are not supported"},
-        {"ZIP", with([](exr::Picture& p) { p.compression = 3; }), "EXR: compression 3 is not supported"},
+        {"PIZ", with([](exr::Picture& p) { p.compression = 4; }), "EXR: compression 4 is not supported"},
         {"UINT", with([](exr::Picture& p) { p.pixelType = exr::kUint; }), "is not of type HALF or FLOAT"},
         {"no colour", with([](exr::Picture& p) { p.channels = {{"Y", {0, 0, 0, 0}}}; }), "has no R, G and B channels"},
         {"empty window", with([](exr::Picture& p) { p.height = 0; }), "EXR: the data window is empty"},
@@ -106,8 +131,10 @@ TEST(ExrImageTest, AHugeDataWindowIsRefusedBeforeAnythingIsAllocated) {
 }
 
 TEST(ExrImageTest, EveryTruncationFailsCleanly) {
-    for (std::int32_t type : {exr::kHalf, exr::kFloat}) {
-        const Bytes whole = exr::Write(exr::Sample(type, true));
+    for (std::uint8_t compression : {0, 3}) {
+        exr::Picture picture = compression == 0 ? exr::Sample(exr::kFloat, true) : exr::Gradient(8, 20, exr::kHalf);
+        picture.compression = compression;
+        const Bytes whole = exr::Write(picture);
         std::string error;
         ASSERT_TRUE(DecodeExr(whole, error)) << error;
         for (std::size_t size = 0; size < whole.size(); ++size) {

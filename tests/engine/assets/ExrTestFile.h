@@ -1,11 +1,13 @@
 #pragma once
-// Writes small uncompressed scanline OpenEXR files for the picture tests: the header
-// attributes every file carries, the scanline offset table, one chunk a line.
+// Writes small scanline OpenEXR files for the picture tests: the header attributes every file
+// carries, the offset table, the chunks (one line each, 16 with ZIP), uncompressed or ZIP/ZIPS.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace engine::test::exr {
 
@@ -24,7 +26,7 @@ struct Picture {
     std::int32_t xMin = 0;  // the data window's corner
     std::int32_t yMin = 0;
     std::uint32_t versionFlags = 0;  // e.g. 0x200 marks a tiled file
-    std::uint8_t compression = 0;    // 0 NONE
+    std::uint8_t compression = 0;    // 0 NONE, 2 ZIPS, 3 ZIP
 };
 
 // Normal values only (what the tests use), or zero.
@@ -100,29 +102,60 @@ inline std::vector<std::uint8_t> Write(Picture picture) {
     out.Attribute("screenWindowWidth", "float", one);
     out.U8(0);
 
+    const int perChunk = picture.compression == 3 ? 16 : 1;
+    const int chunks = (picture.height + perChunk - 1) / perChunk;
     const std::size_t table = out.bytes.size();
-    for (int y = 0; y < picture.height; ++y) out.U64(0);
-    const std::size_t valueSize = picture.pixelType == kHalf ? 2 : 4;
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint64_t offset = out.bytes.size();
-        std::memcpy(out.bytes.data() + table + 8 * static_cast<std::size_t>(y), &offset, 8);  // little-endian host
-        out.U32(static_cast<std::uint32_t>(picture.yMin + y));
-        out.U32(static_cast<std::uint32_t>(valueSize * picture.channels.size() * static_cast<std::size_t>(picture.width)));
-        for (const Channel& channel : picture.channels)
-            for (int x = 0; x < picture.width; ++x) {
-                const float value = channel.values.at(static_cast<std::size_t>(y * picture.width + x));
-                if (picture.pixelType == kHalf) {
-                    const std::uint16_t half = ToHalf(value);
-                    out.U8(static_cast<std::uint8_t>(half));
-                    out.U8(static_cast<std::uint8_t>(half >> 8));
-                } else {
-                    std::uint32_t bits;
-                    std::memcpy(&bits, &value, sizeof bits);
-                    out.U32(bits);
+    for (int i = 0; i < chunks; ++i) out.U64(0);
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        Writer raw;
+        const int first = chunk * perChunk;
+        for (int y = first; y < std::min(picture.height, first + perChunk); ++y)
+            for (const Channel& channel : picture.channels)
+                for (int x = 0; x < picture.width; ++x) {
+                    const float value = channel.values.at(static_cast<std::size_t>(y * picture.width + x));
+                    if (picture.pixelType == kHalf) {
+                        const std::uint16_t half = ToHalf(value);
+                        raw.U8(static_cast<std::uint8_t>(half));
+                        raw.U8(static_cast<std::uint8_t>(half >> 8));
+                    } else {
+                        std::uint32_t bits;
+                        std::memcpy(&bits, &value, sizeof bits);
+                        raw.U32(bits);
+                    }
                 }
-            }
+        std::vector<std::uint8_t> data = raw.bytes;
+        if (picture.compression != 0) {
+            // Even bytes, then odd bytes, delta-coded, deflated; kept only when smaller.
+            std::vector<std::uint8_t> split;
+            for (std::size_t i = 0; i < raw.bytes.size(); i += 2) split.push_back(raw.bytes[i]);
+            for (std::size_t i = 1; i < raw.bytes.size(); i += 2) split.push_back(raw.bytes[i]);
+            for (std::size_t i = split.size(); i-- > 1;) split[i] = static_cast<std::uint8_t>(split[i] - split[i - 1] + 128);
+            uLongf size = compressBound(static_cast<uLong>(split.size()));
+            std::vector<std::uint8_t> deflated(size);
+            compress2(deflated.data(), &size, split.data(), static_cast<uLong>(split.size()), 9);
+            deflated.resize(size);
+            if (deflated.size() < data.size()) data = deflated;
+        }
+        const std::uint64_t offset = out.bytes.size();
+        std::memcpy(out.bytes.data() + table + 8 * static_cast<std::size_t>(chunk), &offset, 8);  // little-endian host
+        out.U32(static_cast<std::uint32_t>(picture.yMin + first));
+        out.U32(static_cast<std::uint32_t>(data.size()));
+        out.bytes.insert(out.bytes.end(), data.begin(), data.end());
     }
     return out.bytes;
+}
+
+// A `width` × `height` gradient of R = x / (width - 1), G = y / (height - 1), B = 0.5 (no alpha):
+// big and smooth enough that ZIP shrinks it.
+inline Picture Gradient(int width, int height, std::int32_t pixelType) {
+    Picture picture{width, height, pixelType, {{"R", {}}, {"G", {}}, {"B", {}}}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            picture.channels[0].values.push_back(static_cast<float>(x) / static_cast<float>(width - 1));
+            picture.channels[1].values.push_back(static_cast<float>(y) / static_cast<float>(height - 1));
+            picture.channels[2].values.push_back(0.5f);
+        }
+    return picture;
 }
 
 // A 2 × 2 picture: red, green / blue at half, white over 1 with alpha 0.5 (no alpha when
