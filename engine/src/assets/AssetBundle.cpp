@@ -5,6 +5,7 @@
 #include "BundleFormat.h"
 #include "ZipArchive.h"
 #include "engine/assets/AssetObject.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
 
 #include <map>
@@ -35,7 +36,7 @@ AssetResult Logged(AssetResult result) {
 }  // namespace
 
 // What a bundle and its running loads share. `zip` is null once the bundle is unloaded.
-struct BundleState {
+struct BundleState : std::enable_shared_from_this<BundleState> {
     std::string name;
     std::string origin;
     std::shared_ptr<ZipArchive> zip;
@@ -73,10 +74,34 @@ struct BundleState {
                "); the bundle file is damaged, download it again";
     }
 
+    // Loads now (logged when it fails).
+    AssetResult LoadNow(std::string_view assetName, AssetType type) {
+        auto checked = Check(assetName, type);
+        if (auto* result = std::get_if<AssetResult>(&checked)) return Logged(std::move(*result));
+        const std::size_t index = std::get<std::size_t>(checked);
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!zip->ReadAll(entries[index], bytes, error)) return Logged(Failed(ReadError(assetName, error)));
+        return Logged(Complete(index, std::move(bytes)));
+    }
+
+    // A template's asset reference: the first of the names it may have here that exists.
+    AssetResult Resolve(std::string_view path, AssetType type) {
+        if (!zip) return Failed(Unloaded(path));
+        for (const std::string& candidate : BundleAssetNames(path, type))
+            if (byName.contains(candidate)) return LoadNow(candidate, type);
+        return Failed(origin + ": no " + std::string(TypeName(type)) + " \"" + std::string(path) + "\" in the bundle");
+    }
+
     AssetResult Complete(std::size_t index, std::vector<std::uint8_t> bytes) {
         const BundleAssetInfo& info = assets[index];
         AssetResult result = DecodeAsset(info.name, info.kind, std::move(bytes), origin, true);
         if (!result) return result;
+        if (auto templateAsset = result.asset.As<TemplateAsset>())
+            templateAsset->SetAssetResolver([self = weak_from_this()](std::string_view path, AssetType type) {
+                if (auto state = self.lock()) return state->Resolve(path, type);
+                return AssetResult{{}, "the bundle of this template is gone"};
+            });
         if (auto manifestHeld = result.asset.As<const BundleManifest>()) manifest = manifestHeld;
         else loaded[info.name] = Loaded{info.kind, HeldObject(result.asset)};
         return result;
@@ -190,14 +215,7 @@ std::optional<BundleAssetInfo> AssetBundle::FindAsset(std::string_view name) con
 }
 
 AssetResult AssetBundle::LoadAsset(std::string_view name, AssetType type) {
-    BundleState& state = *impl_->state;
-    auto checked = state.Check(name, type);
-    if (auto* result = std::get_if<AssetResult>(&checked)) return Logged(std::move(*result));
-    const std::size_t index = std::get<std::size_t>(checked);
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!state.zip->ReadAll(state.entries[index], bytes, error)) return Logged(Failed(state.ReadError(name, error)));
-    return Logged(state.Complete(index, std::move(bytes)));
+    return impl_->state->LoadNow(name, type);
 }
 
 std::shared_ptr<AssetLoadOperation> AssetBundle::LoadAssetAsync(std::string_view name, AssetType type) {

@@ -1,5 +1,8 @@
 #include "BundleFormat.h"
 
+#include <cctype>
+#include <span>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -99,6 +102,33 @@ std::string WriteBundleManifest(const BundleManifest& manifest) {
     Json bundles = Json::object();
     for (const auto& [name, dependencies] : manifest.Table()) bundles[name] = dependencies;
     return Json{{"bundles", std::move(bundles)}}.dump(1);
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::vector<std::string> BundleAssetNames(std::string_view referencePath, AssetType type) {
+    static constexpr std::string_view kTemplate[] = {".quabe", ".movra"};
+    static constexpr std::string_view kTexture[] = {".png", ".exr"};
+    static constexpr std::string_view kAudio[] = {".wav", ".ogg"};
+    static constexpr std::string_view kText[] = {".anim", ".bytes", ".mat", ".controller", ".mp4"};
+    std::vector<std::string_view> extensions;
+    auto add = [&](std::span<const std::string_view> list) { extensions.insert(extensions.end(), list.begin(), list.end()); };
+    switch (type) {
+        case AssetType::Template: add(kTemplate); break;
+        case AssetType::Texture: add(kTexture); break;
+        case AssetType::AudioClip: add(kAudio); break;
+        case AssetType::Text: add(kText); break;
+        case AssetType::Manifest: break;
+        case AssetType::Any: add(kTemplate); add(kTexture); add(kAudio); add(kText); break;
+    }
+    const std::string base = "assets/resource_editor/" + LowerAscii(referencePath);
+    std::vector<std::string> names;
+    for (std::string_view extension : extensions) names.push_back(base + std::string(extension));
+    return names;
 }
 
 }  // namespace engine

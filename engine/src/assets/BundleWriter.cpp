@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kManifestFile = "manifest.json";
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 bool ReadFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -5,6 +5,7 @@
 #include "templates/TemplateModel.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ TemplateResult<GameObject> TemplateAsset::Instantiate(GameObject* parent, Parent
     if (!IsAlive() || !template_)
         return fail(source_ + ": the template \"" + Name() + "\" was unloaded with its bundle; load it again");
     std::string error;
+    std::optional<AssetResolveScope> scope;
+    if (resolver_) scope.emplace(resolver_);
     GameObject* root = BuildInstance(*template_, parent, mode, error);
     if (!root) return fail(source_ + ": " + error);
     if (trackInstances_) {

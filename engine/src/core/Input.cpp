@@ -6,4 +6,6 @@ namespace engine {
 
 bool Input::GetKeyDown(Key key) { return CurrentState().input.IsDown(key); }
 
+std::span<const PointerEvent> Input::PointerEvents() { return CurrentState().input.Pointers(); }
+
 }  // namespace engine

@@ -30,6 +30,13 @@ Texture::Texture(int width, int height, std::string name)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {}
 
+void Texture::Resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    MarkChanged();
+}
+
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
     std::string error;
     return LoadImage(bytes, error);
@@ -42,6 +49,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes, std::string& error)
         width_ = image->width;
         height_ = image->height;
         pixels_ = std::move(image->rgba);
+        MarkChanged();
         return true;
     }
     error = "it is not a PNG, JPEG or OpenEXR picture, or a damaged one";
@@ -64,6 +72,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes, std::string& error)
     width_ = rgba->w;
     height_ = rgba->h;
     pixels_ = std::move(pixels);
+    MarkChanged();
     error.clear();
     return true;
 }
@@ -78,6 +87,7 @@ void Texture::ReleaseContent() {
     width_ = 0;
     height_ = 0;
     std::vector<std::uint8_t>().swap(pixels_);
+    MarkChanged();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // template format of resources/templates/README.md. Instantiate builds a new object tree from
 // it. The instances of a bundle's template are tracked: when the bundle is unloaded with its
 // loaded objects, they are destroyed with it (see AssetBundle::Unload). Main thread only.
+#include "engine/assets/AssetFields.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/templates/Templates.h"
 
@@ -27,6 +28,10 @@ public:
     // set.
     TemplateResult<GameObject> Instantiate(GameObject* parent = nullptr, ParentMode mode = ParentMode::KeepLocal);
 
+    // Where the instances' asset references are looked up first (a bundle sets its own); the
+    // built-in resources folder answers the rest.
+    void SetAssetResolver(AssetResolver resolver) { resolver_ = std::move(resolver); }
+
     // Instances made so far that still exist (tracked templates only).
     std::vector<Handle<GameObject>> LiveInstances() const;
 
@@ -38,6 +43,7 @@ private:
     std::shared_ptr<const Template> template_;
     std::string source_;
     bool trackInstances_;
+    AssetResolver resolver_;
     std::vector<Handle<GameObject>> instances_;
 };
 

@@ -31,6 +31,14 @@ public:
     bool LoadImage(std::span<const std::uint8_t> bytes, std::string& error);
     bool LoadImage(std::span<const std::uint8_t> bytes);
 
+    // For pictures that change (video frames, camera pictures): write the pixels, then
+    // MarkChanged so that drawing takes the new picture. Resize keeps nothing of the old one.
+    std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
+    void Resize(int width, int height);
+    void MarkChanged() { ++version_; }
+    // Changes whenever the picture may have changed (loads, resizes, MarkChanged).
+    std::uint64_t Version() const { return version_; }
+
 protected:
     void ReleaseContent() override;
 
@@ -38,6 +46,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

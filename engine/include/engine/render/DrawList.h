@@ -1,0 +1,82 @@
+#pragma once
+// What one frame draws, in order, as plain data: the UI pass and the scene pass append to it,
+// the host's renderer executes it. Positions are in the reference layout's pixels (800 x 1280 in
+// portrait), origin at the top-left corner, y growing downwards; the renderer scales the whole
+// list to its target. Later commands draw over earlier ones.
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+struct DrawVertex {
+    Vector2 position;
+    Vector2 uv;         // texture coordinates 0..1, (0, 0) the picture's top-left corner
+    Color color;        // multiplies the texture (or is the colour when there is none)
+};
+
+// Triangles, three vertices each; textured when `texture` is set.
+struct DrawTriangles {
+    std::vector<DrawVertex> vertices;
+    std::shared_ptr<const Texture> texture;
+};
+
+// An axis-aligned filled shape: a rectangle with corners rounded by `radius` (0: square
+// corners; half the shorter side: a capsule, or a circle in a square).
+struct DrawShape {
+    Rect rect;
+    float radius = 0;
+    Color color;
+};
+
+enum class TextAnchor : std::uint8_t {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// UTF-8 text laid out inside `rect`: wrapped at word (or, for Korean, syllable) boundaries
+// when `wrap` is set, otherwise one line per "\n"; aligned by `alignment`; clipped to `rect`
+// only by the clip stack.
+struct DrawText {
+    std::string text;
+    Rect rect;
+    float fontSize = 14;
+    bool bold = false;
+    bool wrap = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Color color;
+};
+
+// Restricts the following commands to `rect` intersected with the current clip, until the
+// matching DrawPopClip.
+struct DrawPushClip {
+    Rect rect;
+};
+struct DrawPopClip {};
+
+using DrawCommand = std::variant<DrawTriangles, DrawShape, DrawText, DrawPushClip, DrawPopClip>;
+
+class DrawList {
+public:
+    // A quad from its corners in order top-left, top-right, bottom-right, bottom-left, with the
+    // texture's `uv` rectangle (x, y = top-left, in 0..1) spread over it.
+    void AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<const Texture> texture, Rect uv, Color color);
+    void Add(DrawCommand command) { commands_.push_back(std::move(command)); }
+    void PushClip(Rect rect) { commands_.push_back(DrawPushClip{rect}); }
+    void PopClip() { commands_.push_back(DrawPopClip{}); }
+
+    const std::vector<DrawCommand>& Commands() const { return commands_; }
+    bool Empty() const { return commands_.empty(); }
+    void Clear() { commands_.clear(); }
+
+private:
+    std::vector<DrawCommand> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+void DrawList::AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<const Texture> texture, Rect uv,
+                       Color color) {
+    const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height},
+                            {uv.x, uv.y + uv.height}};
+    DrawTriangles triangles;
+    triangles.texture = std::move(texture);
+    for (int index : {0, 1, 2, 0, 2, 3}) triangles.vertices.push_back({corners[index], uvs[index], color});
+    commands_.push_back(std::move(triangles));
+}
+
+}  // namespace engine

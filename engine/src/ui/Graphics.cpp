@@ -1,0 +1,48 @@
+// The registrations of the drawing UI components: what templates may set on them.
+#include "engine/assets/AssetFields.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+const ComponentRegistration<Graphic> kGraphic("Graphic", [](TypeBuilder<Graphic>& type) {
+    type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+});
+
+bool SetSprite(Image& image, const FieldValue& value, std::string& error) {
+    Sprite sprite;
+    if (!FieldConverter<Sprite>::From(value, sprite, error)) return false;
+    image.sprite = std::move(sprite);
+    return true;
+}
+
+const ComponentRegistration<Image, Graphic> kImage("Image", [](TypeBuilder<Image>& type) {
+    type.FieldSetter("sprite", SetSprite)
+        .Field("type", &Image::type)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("shape", &Image::shape)
+        .Field("cornerRadius", &Image::cornerRadius);
+});
+
+const ComponentRegistration<RawImage, Graphic> kRawImage("RawImage", [](TypeBuilder<RawImage>& type) {
+    type.Field("texture", &RawImage::texture).FieldSetter("uvRect", [](RawImage& image, const FieldValue& value, std::string& error) {
+        Vector4 rect;
+        if (!FieldConverter<Vector4>::From(value, rect, error)) return false;
+        image.uvRect = Rect{rect.x, rect.y, rect.z, rect.w};
+        return true;
+    });
+});
+
+const ComponentRegistration<Text, Graphic> kText("Text", [](TypeBuilder<Text>& type) {
+    type.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap)
+        .Field("bold", &Text::bold);
+});
+
+}  // namespace
+}  // namespace engine
