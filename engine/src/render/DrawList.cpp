@@ -9,7 +9,9 @@ void DrawList::AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<co
     DrawTriangles triangles;
     triangles.texture = std::move(texture);
     for (int index : {0, 1, 2, 0, 2, 3}) triangles.vertices.push_back({corners[index], uvs[index], color});
-    commands_.push_back(std::move(triangles));
+    Add(std::move(triangles));
 }
+
+void DrawList::Add(DrawCommand command) { commands_.push_back(std::move(command)); }
 
 }  // namespace engine
