@@ -32,7 +32,7 @@ Display::Display(const Options& options) {
         }
     }
     if (!target_) target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
-    renderer_ = std::make_unique<engine::Renderer>(target_->Sdl());
+    renderer_ = std::make_unique<engine::Renderer>();
 }
 
 Display::Video::~Video() {
@@ -45,7 +45,7 @@ DesktopInput::Outcome Display::PumpEvents(engine::InputFeed& feed) {
     if (!window_) return DesktopInput::Outcome::Continue;
     int width = 0, height = 0;
     SDL_GetWindowSize(window_->Window(), &width, &height);
-    const PointerMapping mapping{renderer_->CurrentLetterbox(), window_->PixelsPerPoint(),
+    const PointerMapping mapping{window_->OutputLetterbox(), window_->PixelsPerPoint(),
                                  {static_cast<float>(width), static_cast<float>(height)}};
     DesktopInput::Outcome outcome = DesktopInput::Outcome::Continue;
     SDL_Event event;

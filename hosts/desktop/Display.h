@@ -1,8 +1,8 @@
 #pragma once
 // Where the host shows its frames: a window when a display exists (it can be resized; the
-// reference layout is letterboxed into it), otherwise an offscreen picture of the reference
-// size drawn by the software renderer, which needs no X server and gives the same pixels on
-// every run. Also feeds the window's input to the engine. Main thread only.
+// reference layout is letterboxed into it), otherwise a picture of the reference size kept in
+// memory, which needs no X server and has the same pixels on every run. Also feeds the window's
+// input to the engine. Main thread only.
 #include "DesktopInput.h"
 
 #include "engine/platform/Environment.h"
@@ -34,8 +34,8 @@ public:
     // Feeds the window's pending events to `feed`; Quit when the window asked to close.
     DesktopInput::Outcome PumpEvents(engine::InputFeed& feed);
 
-    void Draw(const engine::DrawList& list) { renderer_->Draw(list); }
-    // The frame drawn since the last Present (headless: also after it).
+    void Draw(const engine::DrawList& list) { renderer_->Draw(list, target_->FrameCanvas()); }
+    // The last frame drawn.
     engine::Screenshot ReadPixels() const { return target_->ReadPixels(); }
     void Present() { target_->Present(); }
     engine::Renderer& GetRenderer() { return *renderer_; }

@@ -57,7 +57,6 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
     engine::DrawList list;
-    engine::Screenshot lastFrame;
     int exitCode = 0;
     long drawn = 0;
 
@@ -85,9 +84,7 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
         ++drawn;
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
-        // Headless, the picture stays in memory after the frame; a window's must be read now.
-        const bool keepLast = options.screenshot && !display.Headless();
-        if (every || !scriptShots.empty() || keepLast) {
+        if (every || !scriptShots.empty()) {
             const engine::Screenshot shot = display.ReadPixels();
             if (every && !Save(shot, std::filesystem::path(options.screenshotEvery->folder) /
                                          fmt::format("frame-{:06d}.png", frame)))
@@ -95,16 +92,12 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
             for (const std::string& file : scriptShots)
                 if (!Save(shot, file)) exitCode = 1;
             scriptShots.clear();
-            if (keepLast) lastFrame = shot;
         }
         display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
 
-    if (options.screenshot) {
-        if (display.Headless() && drawn > 0) lastFrame = display.ReadPixels();
-        if (!Save(lastFrame, *options.screenshot)) exitCode = 1;
-    }
+    if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
     return exitCode;
 }

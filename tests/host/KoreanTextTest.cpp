@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
@@ -36,8 +37,8 @@ TEST(KoreanText, EveryInterfaceTextHasAllItsGlyphs) {
 }
 
 TEST(KoreanText, EveryInterfaceTextRendersWithInk) {
-    engine::HeadlessTarget target(800, 1280);
-    engine::Renderer renderer(target.Sdl());
+    engine::Canvas canvas(800, 1280);
+    engine::Renderer renderer;
     for (const char* text : kTexts) {
         engine::DrawList list;
         engine::DrawText command;
@@ -46,8 +47,8 @@ TEST(KoreanText, EveryInterfaceTextRendersWithInk) {
         command.fontSize = 30;
         command.color = {1, 1, 1, 1};
         list.Add(command);
-        renderer.Draw(list);
-        const engine::Screenshot shot = target.ReadPixels();
+        renderer.Draw(list, canvas);
+        const engine::Screenshot shot = canvas.ToScreenshot();
         int ink = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 800; ++x) ink += shot.PixelAt(x, y) > 0x808080 ? 1 : 0;

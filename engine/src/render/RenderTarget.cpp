@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -34,43 +35,6 @@ bool Screenshot::SavePng(const std::filesystem::path& file, std::string& error) 
     return saved;
 }
 
-Vector2 RenderTarget::OutputSize() const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(Sdl(), &width, &height);
-    return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-Screenshot RenderTarget::ReadPixels() const {
-    Screenshot shot;
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(Sdl(), &width, &height) != 0 || width <= 0 || height <= 0) return shot;
-    shot.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    // The clip rectangle would limit the read; the renderer leaves none set after drawing.
-    if (SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGB24, shot.rgb.data(), width * 3) != 0) {
-        log::Warning("The picture cannot be read back: {0}", SDL_GetError());
-        shot.rgb.clear();
-        return shot;
-    }
-    shot.width = width;
-    shot.height = height;
-    return shot;
-}
-
-HeadlessTarget::HeadlessTarget(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen picture: ") + SDL_GetError());
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        SDL_FreeSurface(surface_);
-        throw std::runtime_error(std::string("cannot start the software renderer: ") + SDL_GetError());
-    }
-}
-
-HeadlessTarget::~HeadlessTarget() {
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-}
-
 WindowTarget::WindowTarget(const WindowOptions& options) {
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
@@ -95,18 +59,56 @@ WindowTarget::WindowTarget(const WindowOptions& options) {
 }
 
 WindowTarget::~WindowTarget() {
+    if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
 
-void WindowTarget::Present() { SDL_RenderPresent(renderer_); }
+Letterbox WindowTarget::OutputLetterbox() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return Letterbox::Fit(width, height);
+}
+
+Canvas& WindowTarget::FrameCanvas() {
+    // The layout's size in the window, at most the layout itself: a larger window scales up.
+    const float scale = std::min(OutputLetterbox().scale, 1.0f);
+    const int width = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
+    if (canvas_.Width() != width || canvas_.Height() != height) canvas_.Resize(width, height);
+    return canvas_;
+}
+
+void WindowTarget::Present() {
+    if (!texture_ || textureWidth_ != canvas_.Width() || textureHeight_ != canvas_.Height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvas_.Width(),
+                                     canvas_.Height());
+        if (!texture_) {
+            log::Warning("The frame cannot be shown: {0}", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        textureWidth_ = canvas_.Width();
+        textureHeight_ = canvas_.Height();
+    }
+    SDL_UpdateTexture(texture_, nullptr, canvas_.Pixels().data(), canvas_.Width() * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Rect area = OutputLetterbox().Area();
+    const SDL_Rect target{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.width)),
+                          static_cast<int>(std::lround(area.height))};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
 
 Vector2 WindowTarget::PixelsPerPoint() const {
-    int windowWidth = 0, windowHeight = 0;
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const Vector2 output = OutputSize();
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     if (windowWidth <= 0 || windowHeight <= 0) return {1, 1};
-    return {output.x / static_cast<float>(windowWidth), output.y / static_cast<float>(windowHeight)};
+    return {static_cast<float>(outputWidth) / static_cast<float>(windowWidth),
+            static_cast<float>(outputHeight) / static_cast<float>(windowHeight)};
 }
 
 }  // namespace engine

@@ -9,12 +9,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
-
-// Corners whose depths differ by less than this fraction project affinely: one cell is exact.
-constexpr float kFlatDepth = 1e-5f;
 
 struct SceneQuad {
     float depth;
@@ -47,43 +45,42 @@ bool QuadOf(const SpriteRenderer& renderer, const ScenePerspective& view, std::a
     return true;
 }
 
-void AppendGrid(const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uvs, Color color,
-                const ScenePerspective& view, std::vector<DrawVertex>& out) {
-    const auto [minDepth, maxDepth] = std::minmax({corners[0].z, corners[1].z, corners[2].z, corners[3].z});
-    const int cells = maxDepth - minDepth <= kFlatDepth * std::max(std::abs(maxDepth), 1.0f) ? 1 : kSpriteGridCells;
-    const int points = cells + 1;
-    std::vector<Vector3> grid(static_cast<std::size_t>(points * points));
-    std::vector<Vector2> uv(grid.size());
-    for (int row = 0; row < points; ++row) {
-        const float t = static_cast<float>(row) / static_cast<float>(cells);
-        const Vector3 left = Lerp(corners[0], corners[3], t), right = Lerp(corners[1], corners[2], t);
-        const Vector2 uvLeft = uvs[0] + (uvs[3] - uvs[0]) * t, uvRight = uvs[1] + (uvs[2] - uvs[1]) * t;
-        for (int column = 0; column < points; ++column) {
-            const float s = static_cast<float>(column) / static_cast<float>(cells);
-            const std::size_t index = static_cast<std::size_t>(row * points + column);
-            grid[index] = Lerp(left, right, s);
-            uv[index] = uvLeft + (uvRight - uvLeft) * s;
+struct ViewPoint {
+    Vector3 view;
+    Vector2 uv;
+};
+
+// The part of the quad in front of the near plane (Sutherland-Hodgman against z = near): up to
+// five points, none when it is all behind.
+std::vector<ViewPoint> InFront(const std::array<ViewPoint, 4>& quad, float nearClip) {
+    std::vector<ViewPoint> kept;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const ViewPoint& a = quad[i];
+        const ViewPoint& b = quad[(i + 1) % quad.size()];
+        const bool aIn = a.view.z >= nearClip, bIn = b.view.z >= nearClip;
+        if (aIn) kept.push_back(a);
+        if (aIn != bIn) {
+            const float t = (nearClip - a.view.z) / (b.view.z - a.view.z);
+            kept.push_back({Lerp(a.view, b.view, t), a.uv + (b.uv - a.uv) * t});
         }
     }
-    std::vector<Vector2> screen(grid.size());
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        if (grid[i].z > 0) screen[i] = view.ToScreen(grid[i]);
-    const auto vertex = [&](int row, int column) {
-        const std::size_t index = static_cast<std::size_t>(row * points + column);
-        return DrawVertex{screen[index], uv[index], color};
+    if (kept.size() < 3) kept.clear();
+    return kept;
+}
+
+// The visible part of the quad as a fan of triangles, each vertex with its inverse depth so that
+// the texture follows the perspective.
+void AppendQuad(const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uvs, Color color,
+                const ScenePerspective& view, std::vector<DrawVertex>& out) {
+    if (std::min({corners[0].z, corners[1].z, corners[2].z, corners[3].z}) > view.FarClip()) return;
+    const std::array<ViewPoint, 4> quad = {ViewPoint{corners[0], uvs[0]}, ViewPoint{corners[1], uvs[1]},
+                                           ViewPoint{corners[2], uvs[2]}, ViewPoint{corners[3], uvs[3]}};
+    const std::vector<ViewPoint> polygon = InFront(quad, view.NearClip());
+    const auto vertex = [&](const ViewPoint& point) {
+        return DrawVertex{view.ToScreen(point.view), point.uv, color, 1 / point.view.z};
     };
-    for (int row = 0; row < cells; ++row)
-        for (int column = 0; column < cells; ++column) {
-            const float depths[4] = {grid[static_cast<std::size_t>(row * points + column)].z,
-                                     grid[static_cast<std::size_t>(row * points + column + 1)].z,
-                                     grid[static_cast<std::size_t>((row + 1) * points + column + 1)].z,
-                                     grid[static_cast<std::size_t>((row + 1) * points + column)].z};
-            const float nearest = std::min({depths[0], depths[1], depths[2], depths[3]});
-            if (nearest < view.NearClip() || nearest > view.FarClip()) continue;
-            const DrawVertex a = vertex(row, column), b = vertex(row, column + 1), c = vertex(row + 1, column + 1),
-                             d = vertex(row + 1, column);
-            out.insert(out.end(), {a, b, c, a, c, d});
-        }
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+        out.insert(out.end(), {vertex(polygon[0]), vertex(polygon[i]), vertex(polygon[i + 1])});
 }
 
 }  // namespace
@@ -122,7 +119,7 @@ void DrawScene(DrawList& list) {
         std::array<Vector2, 4> uvs;
         if (!QuadOf(*renderer, view, corners, uvs)) continue;
         SceneQuad quad{view.ToView(renderer->GetGameObject().GetTransform().Position()).z, renderer->sortingOrder, {}};
-        AppendGrid(corners, uvs, renderer->color, view, quad.triangles.vertices);
+        AppendQuad(corners, uvs, renderer->color, view, quad.triangles.vertices);
         if (quad.triangles.vertices.empty()) continue;
         quad.triangles.texture = renderer->sprite->texture;
         quads.push_back(std::move(quad));

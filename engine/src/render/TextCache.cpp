@@ -19,9 +19,9 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Adds `line` (any 32-bit format with alpha) to the block at (x, y): the block's alpha becomes
-// the larger coverage, its colour stays white.
-void AddCoverage(SDL_Surface& block, SDL_Surface& line, int x, int y) {
+// Adds the coverage of `line` (32-bit pixels with alpha, as SDL_ttf renders) to the block's mask
+// at (x, y), keeping the larger coverage where lines touch.
+void AddCoverage(TextBlock& block, SDL_Surface& line, int x, int y) {
     Surface converted;
     SDL_Surface* source = &line;
     if (line.format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -29,25 +29,18 @@ void AddCoverage(SDL_Surface& block, SDL_Surface& line, int x, int y) {
         if (!converted) return;
         source = converted.get();
     }
-    for (int row = 0; row < source->h && y + row < block.h; ++row) {
+    for (int row = 0; row < source->h && y + row < block.height; ++row) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(source->pixels) +
                                                                   static_cast<std::ptrdiff_t>(row) * source->pitch);
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(block.pixels) +
-                                                    static_cast<std::ptrdiff_t>(y + row) * block.pitch) + x;
-        const int width = std::min(source->w, block.w - x);
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t alpha = std::max(from[column] >> 24, to[column] >> 24);
-            to[column] = (alpha << 24) | 0x00FFFFFFu;
-        }
+        std::uint8_t* to = block.coverage.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(block.width) +
+                           static_cast<std::size_t>(x);
+        const int width = std::min(source->w, block.width - x);
+        for (int column = 0; column < width; ++column)
+            to[column] = std::max(to[column], static_cast<std::uint8_t>(from[column] >> 24));
     }
 }
 
 }  // namespace
-
-TextCache::~TextCache() {
-    for (auto& [key, entry] : entries_)
-        if (entry.block.texture) SDL_DestroyTexture(entry.block.texture);
-}
 
 std::size_t TextCache::Hash::Of(std::string_view text, const TextStyle& style) {
     std::size_t hash = std::hash<std::string_view>()(text);
@@ -67,14 +60,7 @@ TextBlock& TextCache::Get(std::string_view text, const TextStyle& style, std::ui
 }
 
 void TextCache::Sweep(std::uint64_t oldestFrame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed < oldestFrame) {
-            if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(entries_, [oldestFrame](const auto& item) { return item.second.lastUsed < oldestFrame; });
 }
 
 TextBlock TextCache::Layout(std::string_view text, const TextStyle& style) {
@@ -95,14 +81,13 @@ TextBlock TextCache::Layout(std::string_view text, const TextStyle& style) {
     return block;
 }
 
-SDL_Texture* TextCache::Picture(TextBlock& block, const TextStyle& style) {
-    if (block.rendered || block.width == 0) return block.texture;
+const std::uint8_t* TextCache::Coverage(TextBlock& block, const TextStyle& style) {
+    if (block.width == 0) return nullptr;
+    if (block.rendered) return block.coverage.data();
     block.rendered = true;
     ++rendered_;
     TTF_Font* font = fonts_.Get(style.pixelSize, style.weight);
-    const Surface picture(SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!picture) return nullptr;
-    SDL_FillRect(picture.get(), nullptr, 0x00FFFFFFu);
+    block.coverage.assign(static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height), 0);
     const int lineSkip = TTF_FontLineSkip(font);
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
         if (block.lines[i].empty()) continue;
@@ -113,15 +98,9 @@ SDL_Texture* TextCache::Picture(TextBlock& block, const TextStyle& style) {
         }
         const int free = std::max(block.width - line->w, 0);
         const int x = style.align == LineAlign::Left ? 0 : style.align == LineAlign::Center ? free / 2 : free;
-        AddCoverage(*picture, *line, x, lineSkip * static_cast<int>(i));
+        AddCoverage(block, *line, x, lineSkip * static_cast<int>(i));
     }
-    block.texture = SDL_CreateTextureFromSurface(renderer_, picture.get());
-    if (!block.texture) {
-        log::Warning("A text of {0} lines cannot be drawn: {1}", block.lines.size(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-    return block.texture;
+    return block.coverage.data();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Texts laid out and rendered once and drawn from then on: the lines of a text at a pixel size,
-// weight, wrap width and horizontal alignment become one white picture whose alpha is the
-// glyphs' coverage (drawing tints it). The layout (and so the block's size) is known before the
+// weight, wrap width and horizontal alignment become one mask of the glyphs' coverage (drawn in
+// the text's colour). The layout (and so the block's size) is known before the
 // picture is made, so a text outside the clip is never rendered. A block not used for a while
 // is freed. Main thread only.
 #include "engine/render/FontLibrary.h"
@@ -12,9 +12,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
@@ -31,22 +28,20 @@ struct TextStyle {
 struct TextBlock {
     std::vector<std::string> lines;
     int width = 0, height = 0;  // pixels; 0 x 0 for a text without visible lines
-    SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> coverage;  // width x height, once rendered
     bool rendered = false;
 };
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
-    ~TextCache();
+    explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // The laid-out block of `text` (UTF-8) used in `frame`; valid until the next Sweep.
     TextBlock& Get(std::string_view text, const TextStyle& style, std::uint64_t frame);
-    // The block's picture, rendered on first use; none for a block without visible lines (or
-    // when rendering fails, logged).
-    SDL_Texture* Picture(TextBlock& block, const TextStyle& style);
+    // The block's coverage mask, rendered on first use; none for a block without visible lines.
+    const std::uint8_t* Coverage(TextBlock& block, const TextStyle& style);
     // Frees the blocks last drawn before `oldestFrame`.
     void Sweep(std::uint64_t oldestFrame);
 
@@ -82,7 +77,6 @@ private:
     };
     TextBlock Layout(std::string_view text, const TextStyle& style);
 
-    SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::unordered_map<Key, Entry, Hash, Equal> entries_;
     std::uint64_t rendered_ = 0;

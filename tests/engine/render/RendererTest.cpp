@@ -66,8 +66,8 @@ void Fill(Texture& texture, std::array<std::uint8_t, 4> rgba) {
 class RendererTest : public ::testing::Test {
 protected:
     Screenshot Draw(const DrawList& list) {
-        renderer.Draw(list);
-        return target.ReadPixels();
+        renderer.Draw(list, canvas);
+        return canvas.ToScreenshot();
     }
     DrawText Text(std::string text, Rect rect, TextAnchor alignment = TextAnchor::UpperLeft, bool wrap = true) {
         DrawText command;
@@ -80,8 +80,8 @@ protected:
         return command;
     }
 
-    HeadlessTarget target{800, 1280};
-    Renderer renderer{target.Sdl()};
+    Canvas canvas{800, 1280};
+    Renderer renderer;
 };
 
 TEST_F(RendererTest, ShapesFillRectanglesRoundedCornersAndCircles) {
@@ -143,7 +143,7 @@ TEST_F(RendererTest, CopiesOfTexturesAndTextsNotDrawnForAWhileAreFreed) {
     EXPECT_EQ(renderer.LastFrame().cachedTexts, 1u);
     texture.reset();
     list.Clear();
-    for (std::uint64_t frame = 0; frame <= Renderer::kKeepFrames + 30; ++frame) renderer.Draw(list);
+    for (std::uint64_t frame = 0; frame <= Renderer::kKeepFrames + 30; ++frame) renderer.Draw(list, canvas);
     EXPECT_EQ(renderer.LastFrame().cachedTextures, 0u);
     EXPECT_EQ(renderer.LastFrame().cachedTexts, 0u);
 }
@@ -284,13 +284,13 @@ TEST_F(RendererTest, CommandsOutsideTheClipAreNotDrawn) {
 }
 
 TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
-    HeadlessTarget target(500, 640);  // the layout at half size, 50 pixels of bar each side
-    Renderer renderer(target.Sdl());
+    Canvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
+    Renderer renderer;
     DrawList list;
     list.Add(DrawShape{{-400, -400, 1600, 2080}, 0, kWhite});  // larger than the layout
     list.Add(DrawShape{{400, 640, 400, 640}, 0, kRed});        // the lower-right quarter
-    renderer.Draw(list);
-    const Screenshot shot = target.ReadPixels();
+    renderer.Draw(list, canvas);
+    const Screenshot shot = canvas.ToScreenshot();
     ASSERT_EQ(shot.width, 500);
     ExpectPixelNear(shot, 49, 320, kBlack);
     ExpectPixelNear(shot, 50, 320, 0xFFFFFF);
@@ -298,7 +298,6 @@ TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
     ExpectPixelNear(shot, 450, 320, kBlack);
     ExpectPixelNear(shot, 251, 321, 0xFF0000);
     ExpectPixelNear(shot, 248, 318, 0xFFFFFF);
-    EXPECT_EQ(renderer.CurrentLetterbox().offset, (Vector2{50, 0}));
 }
 
 DrawList Gallery() {
@@ -333,8 +332,8 @@ TEST(RendererOutput, TheSamePictureOnEveryRun) {
     std::vector<std::uint8_t> first;
     for (int run = 0; run < 2; ++run) {
         HeadlessTarget target(800, 1280);
-        Renderer renderer(target.Sdl());
-        renderer.Draw(Gallery());
+        Renderer renderer;
+        renderer.Draw(Gallery(), target.FrameCanvas());
         const Screenshot shot = target.ReadPixels();
         ASSERT_FALSE(shot.Empty());
         if (run == 0) first = shot.rgb;
@@ -344,8 +343,8 @@ TEST(RendererOutput, TheSamePictureOnEveryRun) {
 
 TEST(RendererOutput, AScreenshotSavesAsThePngOfThePicture) {
     HeadlessTarget target(200, 320);
-    Renderer renderer(target.Sdl());
-    renderer.Draw(Gallery());
+    Renderer renderer;
+    renderer.Draw(Gallery(), target.FrameCanvas());
     const Screenshot shot = target.ReadPixels();
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "renderer-shot.png";
     std::string error;

@@ -1,5 +1,7 @@
 #include "../EngineFixture.h"
 
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
@@ -7,6 +9,8 @@
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace engine::test {
 namespace {
@@ -90,7 +94,7 @@ TEST_F(ScenePassTest, AQuadFacingTheCameraProjectsItsCorners) {
     EXPECT_EQ(v[2].uv, (Vector2{1, 1}));
 }
 
-TEST_F(ScenePassTest, ATurnedQuadIsAGridProjectedPointByPoint) {
+TEST_F(ScenePassTest, ATurnedQuadKeepsItsCornersAndTheirDepths) {
     SpriteRenderer& sprite = AddSprite("Sprite", {0, 0, 0}, {2, 2});
     sprite.GetGameObject().GetTransform().SetLocalEulerAngles({0, 45, 0});
     DrawList list;
@@ -98,18 +102,36 @@ TEST_F(ScenePassTest, ATurnedQuadIsAGridProjectedPointByPoint) {
     const auto quads = Quads(list);
     ASSERT_EQ(quads.size(), 1u);
     const std::vector<DrawVertex>& v = quads[0]->vertices;
-    constexpr int cells = kSpriteGridCells;
-    ASSERT_EQ(v.size(), static_cast<std::size_t>(cells * cells * 6));
-    // Cell (row, column) starts at v[(row * cells + column) * 6] with its top-left corner.
-    const auto corner = [&](int row, int column) { return v[static_cast<std::size_t>((row * cells + column) * 6)]; };
-    ExpectAt(corner(0, 0).position, {326.7929f, 536.4695f}, "top left");
-    ExpectAt(v[static_cast<std::size_t>((cells - 1) * 6 + 1)].position, {484.3480f, 520.7140f}, "top right");
-    ExpectAt(v[v.size() - 4].position, {484.3480f, 759.2860f}, "bottom right");
-    // The middle of the top edge is where the world's middle point projects, not halfway
-    // between the projected corners (405.57, 528.59), which a single pair of triangles would show.
-    ExpectAt(corner(0, cells / 2).position, {400, 529.1487f}, "middle of the top edge");
-    ExpectAt(corner(cells / 2, cells / 2).position, {400, 640}, "centre");
-    EXPECT_EQ(corner(cells / 2, cells / 2).uv, (Vector2{0.5f, 0.5f}));
+    ASSERT_EQ(v.size(), 6u);
+    // Its left edge turned away to z = 10.7071, its right edge towards the camera to 9.2929.
+    ExpectAt(v[0].position, {326.7929f, 536.4695f}, "top left");
+    ExpectAt(v[1].position, {484.3480f, 520.7140f}, "top right");
+    ExpectAt(v[2].position, {484.3480f, 759.2860f}, "bottom right");
+    ExpectAt(v[5].position, {326.7929f, 743.5305f}, "bottom left");
+    EXPECT_NEAR(v[0].inverseDepth, 1 / 10.7071f, 1e-5f);
+    EXPECT_NEAR(v[1].inverseDepth, 1 / 9.2929f, 1e-5f);
+}
+
+TEST_F(ScenePassTest, TheTextureFollowsThePerspective) {
+    // Red on the left half, blue on the right: where they meet is the quad's middle, which the
+    // camera sees at x = 400 (on the row through the centre). Texture coordinates linear on
+    // screen would put it halfway between the projected edges, near x = 405.6.
+    auto halves = std::make_shared<Texture>(2, 1, "halves");
+    halves->MutablePixels() = {255, 0, 0, 255, 0, 0, 255, 255};
+    halves->MarkChanged();
+    SpriteRenderer& sprite = AddSprite("Sprite", {0, 0, 0}, {2, 2});
+    sprite.sprite->texture = halves;
+    sprite.sprite->rect = {0, 0, 2, 1};
+    sprite.GetGameObject().GetTransform().SetLocalEulerAngles({0, 45, 0});
+    DrawList list;
+    DrawScene(list);
+    Canvas canvas(800, 1280);
+    Renderer renderer;
+    renderer.Draw(list, canvas);
+    for (int y : {560, 640, 720}) {
+        EXPECT_EQ(canvas.PixelAt(398, y), 0xFF0000u) << y;
+        EXPECT_EQ(canvas.PixelAt(402, y), 0x0000FFu) << y;
+    }
 }
 
 TEST_F(ScenePassTest, ParentsMoveScaleAndTurnTheQuad) {
@@ -172,21 +194,29 @@ TEST_F(ScenePassTest, WhatTheCameraCannotSeeIsLeftOut) {
     EXPECT_TRUE(Quads(list).empty());
 }
 
-TEST_F(ScenePassTest, AQuadThroughTheNearPlaneKeepsOnlyTheCellsInFront) {
-    // A wall below eye height, turned to run along the view from z = -20 to z = +20.
+TEST_F(ScenePassTest, AQuadThroughTheNearPlaneIsCutThere) {
+    // A wall below eye height, turned to run along the view from z = -20 to z = +20: cut at the
+    // near clip (z = 0.3 in front of the camera at -10), the rest kept.
     SpriteRenderer& sprite = AddSprite("Wall", {0, -2, 0}, {40, 2});
     sprite.GetGameObject().GetTransform().SetLocalEulerAngles({0, 90, 0});
     DrawList list;
     DrawScene(list);
     const auto quads = Quads(list);
     ASSERT_EQ(quads.size(), 1u);
-    const std::size_t all = static_cast<std::size_t>(kSpriteGridCells * kSpriteGridCells * 6);
-    EXPECT_GT(quads[0]->vertices.size(), 0u);
-    EXPECT_LT(quads[0]->vertices.size(), all);
-    for (const DrawVertex& vertex : quads[0]->vertices) {
+    const std::vector<DrawVertex>& v = quads[0]->vertices;
+    ASSERT_EQ(v.size(), 6u);  // still four corners: two of them moved onto the near plane
+    float nearest = 0;
+    for (const DrawVertex& vertex : v) {
         EXPECT_TRUE(std::isfinite(vertex.position.x) && std::isfinite(vertex.position.y));
         EXPECT_GT(vertex.position.y, 640);  // below the horizon
+        nearest = std::max(nearest, vertex.inverseDepth);
+        EXPECT_LE(vertex.inverseDepth, 1 / 0.3f + 1e-3f);
     }
+    EXPECT_NEAR(nearest, 1 / 0.3f, 1e-3f);
+    // The texture is cut with it: the new corners show the part of the picture at z = -9.7,
+    // the far (left) end of the picture at z = +20 staying the first corner.
+    EXPECT_EQ(v[0].uv.x, 0);
+    EXPECT_NEAR(v[1].uv.x, (20 + 9.7f) / 40, 1e-4f);
 }
 
 TEST(ScenePerspective, MapsViewPointsToTheScreen) {

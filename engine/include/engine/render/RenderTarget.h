@@ -1,8 +1,10 @@
 #pragma once
-// Where the renderer draws: a window, or an offscreen picture in memory (headless; no display
-// or X server needed, and the same pixels on every run, so screenshots can be compared).
-// Main thread only.
+// Where frames are shown: a window, or nowhere but memory (headless; no display or X server
+// needed). Either way a frame is drawn into the target's Canvas, so screenshots read the
+// very pixels drawn, the same on every run. Main thread only.
 #include "engine/core/Math.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Letterbox.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +13,8 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -32,28 +34,27 @@ struct Screenshot {
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
-    virtual SDL_Renderer* Sdl() const = 0;
-    // The output's size in pixels.
-    Vector2 OutputSize() const;
-    // What was drawn since the last Present; read it before presenting. Empty on failure
-    // (logged).
-    Screenshot ReadPixels() const;
-    // Shows what was drawn (a window) or nothing (headless).
+    // The canvas to draw the next frame into, sized for the output as it is now.
+    virtual Canvas& FrameCanvas() = 0;
+    // Shows the canvas (a window) or nothing (headless).
     virtual void Present() = 0;
+    // Where the reference layout sits on the output, in output pixels.
+    virtual Letterbox OutputLetterbox() const = 0;
+    // The last frame drawn.
+    virtual Screenshot ReadPixels() const = 0;
 };
 
-// A software renderer drawing into a picture in memory.
+// Frames kept in memory only.
 class HeadlessTarget final : public RenderTarget {
 public:
-    // Throws std::runtime_error when SDL cannot make the picture or the renderer.
-    explicit HeadlessTarget(int width, int height);
-    ~HeadlessTarget() override;
-    SDL_Renderer* Sdl() const override { return renderer_; }
+    HeadlessTarget(int width, int height) : canvas_(width, height) {}
+    Canvas& FrameCanvas() override { return canvas_; }
     void Present() override {}
+    Letterbox OutputLetterbox() const override { return Letterbox::Fit(canvas_.Width(), canvas_.Height()); }
+    Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    Canvas canvas_;
 };
 
 struct WindowOptions {
@@ -63,15 +64,19 @@ struct WindowOptions {
     bool vsync = false;
 };
 
-// A resizable window and its renderer (accelerated where the system has one, else software).
-// SDL's video must be initialised first and quit after.
+// A resizable window. Frames are drawn at the size the layout takes in the window (never larger
+// than the layout itself) and shown scaled into it between black bars. SDL's video must be
+// initialised first and quit after.
 class WindowTarget final : public RenderTarget {
 public:
     // Throws std::runtime_error with SDL's reason when the window cannot be opened.
     explicit WindowTarget(const WindowOptions& options);
     ~WindowTarget() override;
-    SDL_Renderer* Sdl() const override { return renderer_; }
+    Canvas& FrameCanvas() override;
     void Present() override;
+    Letterbox OutputLetterbox() const override;
+    Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
+
     SDL_Window* Window() const { return window_; }
     // Output pixels per window coordinate (above 1 on high-density screens), for mapping
     // pointer positions into the output.
@@ -80,6 +85,9 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // the canvas's copy on the renderer
+    int textureWidth_ = 0, textureHeight_ = 0;
+    Canvas canvas_{0, 0};
 };
 
 }  // namespace engine

@@ -1,18 +1,16 @@
 #pragma once
-// Draws a DrawList on an SDL renderer: the reference layout scaled into the renderer's output
-// (Letterbox.h), the bars black. Keeps its copies of textures and rendered texts between frames:
-// a texture is copied again when its Version() changes, a text is rendered once per text, pixel
-// size, weight, wrap width and alignment; both are freed once not drawn for a while (or when the
-// texture is gone). Commands entirely outside the current clip cost no drawing. Main thread
-// only; the SDL renderer must outlive this.
+// Draws a DrawList into a Canvas: the reference layout scaled into the canvas (Letterbox.h),
+// the bars black. Keeps its copies of textures and rendered texts between frames: a texture is
+// copied again when its Version() changes, a text is rendered once per text, pixel size,
+// weight, wrap width and alignment; both are freed once not drawn for a while (or when the
+// texture is gone). Commands entirely outside the current clip cost no drawing. The same list
+// on a canvas of the same size gives the same pixels on every run. Main thread only.
+#include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Letterbox.h"
 
 #include <cstdint>
 #include <memory>
-
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -20,8 +18,8 @@ class Renderer {
 public:
     // What the last Draw did.
     struct Stats {
-        int drawn = 0;   // commands that reached the SDL renderer
-        int culled = 0;  // drawing commands skipped as outside the clip (or invisible)
+        int drawn = 0;   // commands that put pixels on the canvas (or might have)
+        int culled = 0;  // drawing commands skipped as outside the clip, empty or invisible
         int textsRendered = 0;
         int texturesUploaded = 0;
         std::size_t cachedTexts = 0;
@@ -32,16 +30,14 @@ public:
     static constexpr std::uint64_t kKeepFrames = 120;
 
     // Throws std::runtime_error when a font cannot be opened (see FontLibrary).
-    explicit Renderer(SDL_Renderer* target, const FontFiles& fonts = FontLibrary::DefaultFiles());
+    explicit Renderer(const FontFiles& fonts = FontLibrary::DefaultFiles());
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the whole output to black and draws `list` over it. Does not present.
-    void Draw(const DrawList& list);
+    // Clears `canvas` to black and draws `list` over it.
+    void Draw(const DrawList& list, Canvas& canvas);
 
-    // Where the reference layout sits in the output now.
-    Letterbox CurrentLetterbox() const;
     const Stats& LastFrame() const;
     FontLibrary& Fonts();
 

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D scene as the main camera sees it, appended to a draw list under the UI: the camera's
 // background colour over the whole screen, then every active SpriteRenderer as a textured
-// quad in true perspective, far to near, then by sortingOrder. Main thread only.
+// quad in true perspective (its vertices carry their inverse depth, so the texture follows the
+// perspective across each triangle), far to near, then by sortingOrder. Main thread only.
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ReferenceLayout.h"
@@ -9,11 +10,6 @@
 namespace engine {
 
 class Camera;
-
-// A sprite's quad is cut into this many cells across and down, each projected at its corners,
-// so that the texture follows the perspective (the renderer maps textures linearly within a
-// triangle). A quad square to the camera's view needs no cutting and gets one cell.
-inline constexpr int kSpriteGridCells = 16;
 
 // How a camera maps the scene to the screen. View space: x right, y up, z the distance in front
 // of the camera along its view (the camera looks along its object's +z axis).
@@ -39,8 +35,8 @@ private:
     Vector2 screen_;
 };
 
-// Appends what Camera::Main() sees; nothing without a main camera. Parts of a quad closer than
-// the near clip (or wholly beyond the far clip) are left out.
+// Appends what Camera::Main() sees; nothing without a main camera. The part of a quad closer
+// than the near clip is cut off; a quad wholly beyond the far clip is left out.
 void DrawScene(DrawList& list);
 
 }  // namespace engine
