@@ -397,19 +397,20 @@ void DrawCoverage(Canvas& canvas, const PixelRect& clip, int x, int y, int width
     const std::uint32_t solid = 0xFF000000u | (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
     const std::uint32_t straight = solid & 0x00FFFFFFu;
     for (int row = area.y0; row < area.y1; ++row) {
-        const std::uint8_t* mask = coverage + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width) - x;
+        const std::uint8_t* mask = coverage + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width);
         std::uint32_t* pixels = canvas.Row(row);
         for (int column = area.x0; column < area.x1; ++column) {
+            const std::size_t at = static_cast<std::size_t>(column - x);
             // Glyph masks are mostly empty: eight empty bytes are passed over at once.
             if (column + 8 <= area.x1) {
                 std::uint64_t eight = 0;
-                std::memcpy(&eight, mask + column, sizeof eight);
+                std::memcpy(&eight, mask + at, sizeof eight);
                 if (eight == 0) {
                     column += 7;
                     continue;
                 }
             }
-            const std::uint32_t m = mask[column];
+            const std::uint32_t m = mask[at];
             if (m == 0) continue;
             const std::uint32_t alpha = color.a == 255 ? m : Div255(m * color.a);
             if (alpha == 255) pixels[column] = solid;

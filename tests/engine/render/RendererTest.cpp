@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -325,6 +328,14 @@ DrawList Gallery() {
     }
     list.PopClip();
     list.Add(DrawShape{{360, 1120, 80, 80}, 40, {0.9f, 0.3f, 0.3f, 0.8f}});
+    // A picture seen at an angle: the right edge twice as near as the left.
+    DrawTriangles tilted;
+    tilted.texture = Quadrants();
+    const DrawVertex corners[4] = {{{60, 1090}, {0, 0}, kWhite, 0.5f}, {{300, 1060}, {1, 0}, kWhite, 1},
+                                   {{300, 1240}, {1, 1}, kWhite, 1}, {{60, 1210}, {0, 1}, kWhite, 0.5f}};
+    for (int index : {0, 1, 2, 0, 2, 3}) tilted.vertices.push_back(corners[index]);
+    list.Add(tilted);
+    list.AddQuad({Vector2{500, 1080}, {740, 1100}, {720, 1230}, {520, 1210}}, Quadrants(), {0, 0, 1, 1}, {1, 0.6f, 0.2f, 0.7f});
     return list;
 }
 
@@ -364,6 +375,42 @@ TEST(RendererOutput, AScreenshotSavesAsThePngOfThePicture) {
     EXPECT_FALSE(shot.SavePng(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "shot.png", error));
     EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
     EXPECT_FALSE(Screenshot{}.SavePng(file, error));
+}
+
+// The gallery at half size against tests/data/render/gallery-400x640.png. Text is drawn by
+// FreeType, whose rasterising may shift a little between library versions: a pixel may differ by
+// up to 24 in a channel and 1 in 200 pixels by more; nothing else. DALBO_UPDATE_REFERENCE_IMAGES=1
+// writes the reference anew (look at it before committing).
+TEST(RendererOutput, TheGalleryMatchesItsReferenceImage) {
+    const char* source = std::getenv("DALBO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "DALBO_SOURCE_DIR is not set; run the tests through ctest (./dalbo test)";
+    const std::filesystem::path reference = std::filesystem::path(source) / "tests/data/render/gallery-400x640.png";
+    Canvas canvas(400, 640);
+    Renderer renderer;
+    renderer.Draw(Gallery(), canvas);
+    const Screenshot shot = canvas.ToScreenshot();
+    std::string error;
+    if (std::getenv("DALBO_UPDATE_REFERENCE_IMAGES")) {
+        ASSERT_TRUE(shot.SavePng(reference, error)) << error;
+    }
+
+    std::ifstream stream(reference, std::ios::binary);
+    ASSERT_TRUE(stream) << "missing " << reference;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    Texture expected(0, 0);
+    ASSERT_TRUE(expected.LoadImage(bytes, error)) << error;
+    ASSERT_EQ(expected.Width(), shot.width);
+    ASSERT_EQ(expected.Height(), shot.height);
+    int off = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t want = expected.PixelAt(x, y) >> 8, got = shot.PixelAt(x, y);
+            int worst = 0;
+            for (int shift : {16, 8, 0})
+                worst = std::max(worst, std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)));
+            if (worst > 24) ++off;
+        }
+    EXPECT_LE(off, shot.width * shot.height / 200) << "pixels that differ from " << reference;
 }
 
 TEST(FontLibrary, AMissingFontFileSaysWhatToInstall) {
