@@ -4,7 +4,6 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/render/Canvas.h"
 
-#include "engine/render/RenderTarget.h"
+#include "engine/render/Screenshot.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // A picture being drawn: Width() x Height() opaque pixels, each a 32-bit word 0xAARRGGBB (SDL's
 // ARGB8888), rows from the top. The renderer draws frames into one; a window shows it, a
 // headless host keeps it. Main thread only.
+#include "engine/render/Screenshot.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace engine {
-
-struct Screenshot;
 
 class Canvas {
 public:

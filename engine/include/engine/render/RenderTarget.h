@@ -5,31 +5,15 @@
 #include "engine/core/Math.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/Screenshot.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
-
-// A picture read back from a target: rows of R, G, B bytes from the top.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    bool Empty() const { return rgb.empty(); }
-    // The pixel at (x, y) as 0xRRGGBB; 0 outside the picture.
-    std::uint32_t PixelAt(int x, int y) const;
-    // Writes a PNG (the folder must exist); false with the reason in `error`.
-    bool SavePng(const std::filesystem::path& file, std::string& error) const;
-};
 
 class RenderTarget {
 public:
