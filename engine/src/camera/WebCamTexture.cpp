@@ -53,7 +53,7 @@ void WebCamTexture::Play() {
     if (!capture_) {
         CameraService* cameras = Platform().cameras;
         if (!cameras) {
-            log::Error("Camera \"{0}\" could not be opened: this device has no camera service", deviceName_);
+            log::Error("No camera can be opened: this device has no camera service");
             return;
         }
         if (deviceName_.empty()) {
