@@ -25,8 +25,14 @@ public:
         p[3] = 255;
     }
     void FillRect(int x0, int y0, int x1, int y1, Rgb colour) {
-        for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) Set(x, y, colour);
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width_);
+        if (x0 >= x1) return;
+        const std::uint8_t pixel[4] = {colour.r, colour.g, colour.b, 255};
+        for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y) {
+            std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4;
+            for (int x = x0; x < x1; ++x, p += 4) std::copy_n(pixel, 4, p);
+        }
     }
     // Every pixel of the disc for which `keep(x, y)` holds.
     template <class Keep>
