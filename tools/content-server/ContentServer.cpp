@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -76,11 +77,20 @@ struct RequestLine {
     }
 };
 
-// Whether every range of a Range header lies (at least partly) inside a body of `size` bytes.
-bool RangesFit(const httplib::Ranges& ranges, std::uint64_t size) {
-    for (const auto& [first, last] : ranges) {
-        const bool suffix = first < 0;
-        if (suffix ? last <= 0 : (static_cast<std::uint64_t>(first) >= size || (last >= 0 && last < first))) return false;
+// The ranges of a Range header with both ends inside a body of `size` bytes ("-N" the last N
+// bytes, "N-" from N to the end, an end past the body cut to it); false when one of them lies
+// wholly outside.
+bool ClampRanges(httplib::Ranges& ranges, std::uint64_t size) {
+    const auto last = static_cast<ssize_t>(size) - 1;
+    for (auto& [first, end] : ranges) {
+        if (first < 0) {
+            if (end <= 0) return false;
+            first = std::max<ssize_t>(0, last + 1 - end);
+            end = last;
+        } else {
+            if (first > last || (end >= 0 && end < first)) return false;
+            end = end < 0 ? last : std::min(end, last);
+        }
     }
     return true;
 }
@@ -168,7 +178,13 @@ void ContentServer::Impl::Send(const httplib::Request& request, httplib::Respons
                                const std::string& contentType, std::unique_ptr<ResponseBody> body,
                                const RequestLine& line) {
     const std::uint64_t size = body->Size();
-    if (status == 200 && !RangesFit(request.ranges, size)) {
+    // The library applies the request's ranges to the answer as they are, without holding them
+    // to the body (0.11): they are made exact here first, and dropped for an error, which goes
+    // out whole. The request is the library's own object, handed over as const.
+    httplib::Ranges& ranges = const_cast<httplib::Ranges&>(request.ranges);
+    if (status != 200) {
+        ranges.clear();
+    } else if (!ClampRanges(ranges, size)) {
         response.status = 416;
         response.set_header("Content-Range", "bytes */" + std::to_string(size));
         response.set_content("", "text/plain");
@@ -182,7 +198,7 @@ void ContentServer::Impl::Send(const httplib::Request& request, httplib::Respons
         line.Write(status, 0);
         return;
     }
-    const int loggedStatus = status == 200 && !request.ranges.empty() ? 206 : status;
+    const int loggedStatus = status == 200 && !ranges.empty() ? 206 : status;
     const bool head = request.method == "HEAD";
     std::shared_ptr<ResponseBody> shared(std::move(body));
     response.set_content_provider(
@@ -211,6 +227,12 @@ bool ContentServer::Start(const std::string& host, int port, std::string& error)
     std::signal(SIGPIPE, SIG_IGN);
     impl.server.new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     impl.server.set_keep_alive_timeout(kKeepAliveSeconds);
+    // The library's default also sets SO_REUSEPORT, with which a second server could listen on
+    // a port already in use and share its connections.
+    impl.server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     impl.server.set_pre_routing_handler(
         [&impl](const httplib::Request& request, httplib::Response& response) { return impl.Answer(request, response); });
     const int bound = port == 0 ? impl.server.bind_to_any_port(host) : (impl.server.bind_to_port(host, port) ? port : -1);
