@@ -101,7 +101,7 @@ std::string ContentTypeOf(const std::filesystem::path& file) {
     };
     // The same table as deploy/nginx/content-routes.conf, so both servers label files alike.
     static constexpr Type kTypes[] = {
-        {".json", "application/json; charset=utf-8"},
+        {".json", kJsonContentType},
         {".zip", "application/zip"},
         {".png", "image/png"},
         {".jpg", "image/jpeg"},

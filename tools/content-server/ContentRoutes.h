@@ -25,6 +25,8 @@ std::optional<std::string> ApiFileOf(std::string_view rawPath);
 // without "/", "\" or NUL, and with well-formed percent escapes. So no path leaves "files/".
 std::optional<std::filesystem::path> StaticFileOf(std::string_view rawPath);
 
+inline constexpr const char* kJsonContentType = "application/json; charset=utf-8";
+
 // The Content-Type a file is served with, from its extension.
 std::string ContentTypeOf(const std::filesystem::path& file);
 

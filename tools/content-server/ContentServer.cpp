@@ -150,7 +150,7 @@ httplib::Server::HandlerResponse ContentServer::Impl::Answer(const httplib::Requ
         contentType = entry->contentType;
         if (requestFaults.invalidJson) {
             body = ResponseBody::FromText(std::string(kInvalidJsonBody), pacing, stop);
-            contentType = ContentTypeOf("answer.json");
+            contentType = kJsonContentType;
         } else if (entry->isApiAnswer) {
             body = ApiBody(*entry, request, pacing);
         } else {
