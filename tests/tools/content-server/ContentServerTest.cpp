@@ -185,23 +185,26 @@ TEST_F(ContentServerTest, OnlyGetAndHeadAreAnswered) {
 
 TEST_F(ContentServerTest, EachRequestIsLoggedInOneLine) {
     engine::LogCapture log;
-    Fetch(Url("/cc/terms/terms"));
-    Fetch(Url(std::string("/files/") + SampleTree::kPackage));
-    Fetch(Url("/files/../tree.json"));
-    Fetch(Url("/files/a%0Ab"));
-    const std::size_t termsBytes = sample.Api("terms").size();
-    const std::vector<std::string> expected = {
-        "GET /cc/terms/terms 200 " + std::to_string(termsBytes) + " bytes \\d+ ms",
-        "GET /files/packages/dalbo_0101.zip 200 " + std::to_string(SampleTree::kPackageBytes) + " bytes \\d+ ms",
-        "GET /files/../tree.json 404 14 bytes \\d+ ms",
-        "GET /files/a%0Ab 404 14 bytes \\d+ ms",
+    struct Case {
+        std::string path;
+        std::string line;  // a regular expression
     };
-    // The line is written when the answer is through, which the client may see a moment sooner.
-    ASSERT_TRUE(WaitForLogLines(log, expected.size()));
-    const std::vector<std::string> lines = log.Texts();
-    ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+    const Case cases[] = {
+        {"/cc/terms/terms", "GET /cc/terms/terms 200 " + std::to_string(sample.Api("terms").size()) + " bytes \\d+ ms"},
+        {std::string("/files/") + SampleTree::kPackage,
+         "GET /files/packages/dalbo_0101.zip 200 " + std::to_string(SampleTree::kPackageBytes) + " bytes \\d+ ms"},
+        {"/files/../tree.json", "GET /files/\\.\\./tree\\.json 404 14 bytes \\d+ ms"},
+        {"/files/a%0Ab", "GET /files/a%0Ab 404 14 bytes \\d+ ms"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        Fetch(Url(cases[i].path));
+        // The line is written once the answer is through, which the client may see a moment
+        // sooner.
+        ASSERT_TRUE(WaitForLogLines(log, i + 1));
+        const std::vector<std::string> lines = log.Texts();
+        ASSERT_EQ(lines.size(), i + 1);
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(cases[i].line))) << lines.back();
     }
 }
 
