@@ -138,13 +138,4 @@ void DrawTextGraphic(DrawList& list, const Text& text, const UiNode& node, const
                       target.color});
 }
 
-namespace {
-// Out of line: GCC 12 warns, wrongly, of uninitialised variant storage when a clip command is
-// built and moved into the list in one inlined piece.
-[[gnu::noinline]] void Append(DrawList& list, DrawCommand command) { list.Add(std::move(command)); }
-}  // namespace
-
-void OpenClip(DrawList& list, const Rect& clip) { Append(list, DrawPushClip{clip}); }
-void CloseClip(DrawList& list) { Append(list, DrawPopClip{}); }
-
 }  // namespace engine::detail

@@ -16,8 +16,4 @@ void DrawImage(DrawList& list, const Image& image, const UiNode& node, const Rec
 void DrawRawImage(DrawList& list, const RawImage& image, const UiNode& node, const Rect& clip);
 void DrawTextGraphic(DrawList& list, const Text& text, const UiNode& node, const Rect& clip);
 
-// A mask's clip, opened and closed.
-void OpenClip(DrawList& list, const Rect& clip);
-void CloseClip(DrawList& list);
-
 }  // namespace engine::detail

@@ -38,7 +38,7 @@ public:
             const Rect open = detail::Intersect(clips_.back(), clip);
             // Nothing below a mask that shows nothing can be seen.
             if (open.width <= 0 || open.height <= 0) return false;
-            detail::OpenClip(list_, clip);
+            list_.PushClip(clip);
             clips_.push_back(open);
         }
         return true;
@@ -46,7 +46,7 @@ public:
 
     void Leave(const detail::UiNode& node) override {
         if (!detail::MasksChildren(node.object)) return;
-        detail::CloseClip(list_);
+        list_.PopClip();
         clips_.pop_back();
     }
 
