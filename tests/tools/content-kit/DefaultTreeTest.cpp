@@ -52,17 +52,16 @@ std::string ReplaceBase(std::string text) {
 class DefaultTreeTest : public engine::test::EngineTest {
 protected:
     static void SetUpTestSuite() {
-        KitOptions options;
-        options.threads = 4;
-        tree_ = new GeneratedTree(options);
-        plan_ = new Plan(MakePlan(options.seed, options.calls, options.songs));
+        tree_ = new TreeView(SharedDefaultTree(4));
+        const KitOptions defaults;
+        plan_ = new Plan(MakePlan(defaults.seed, defaults.calls, defaults.songs));
     }
     static void TearDownTestSuite() {
         delete tree_;
         delete plan_;
     }
 
-    static const GeneratedTree& Tree() { return *tree_; }
+    static const TreeView& Tree() { return *tree_; }
     static const Plan& TreePlan() { return *plan_; }
 
     // Every address an answer carries (values of keys naming addresses), by where it is.
@@ -94,7 +93,7 @@ protected:
     int unpacked = 0;
 
 private:
-    static inline GeneratedTree* tree_ = nullptr;
+    static inline TreeView* tree_ = nullptr;
     static inline Plan* plan_ = nullptr;
 };
 
@@ -253,10 +252,9 @@ TEST_F(DefaultTreeTest, TheCategoriesFollowTheListingRulesAndTheTreeIsSmall) {
 
     EXPECT_EQ(ReadJson(Tree().Root() / "tree.json"),
               Json::parse(R"({"format": "dalbo-content-tree", "version": 1, "seed": 1, "calls": 18, "songs": 5})"));
-    EXPECT_EQ(Tree().Summary().calls, 18);
-    EXPECT_EQ(Tree().Summary().songs, 5);
-    EXPECT_LT(Tree().Summary().bytes, 60u << 20);
-    EXPECT_EQ(Tree().Summary().files, static_cast<int>(FilesBelow(Tree().Root()).size()));
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : FilesBelow(Tree().Root())) bytes += std::filesystem::file_size(Tree().Root() / file);
+    EXPECT_LT(bytes, 60u << 20);
 }
 
 TEST_F(DefaultTreeTest, EveryPackageUnpacksToExactlyTheMainFileOfItsIdAndSongsAreVideosOfTheirLength) {

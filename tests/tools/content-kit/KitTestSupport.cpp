@@ -2,6 +2,10 @@
 
 #include "network/ZipExtractor.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,21 +28,57 @@ public:
     bool FileWritten() override { return true; }
 };
 
-}  // namespace
-
-GeneratedTree::GeneratedTree(KitOptions options) : root_(folder_ / "tree") {
+void Generate(const std::filesystem::path& root, const KitOptions& options, KitSummary& summary) {
     std::string error;
-    const bool made = GenerateTree(root_, options, summary_, error);
+    const bool made = GenerateTree(root, options, summary, error);
     EXPECT_TRUE(made) << error;
     if (!made) throw std::runtime_error("generating the tree failed: " + error);
 }
 
-Json GeneratedTree::Answer(const std::string& name) const { return ReadJson(root_ / "api" / (name + ".json")); }
+// Closes the lock file, which releases the lock.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& file) : fd_(open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) throw std::runtime_error(file.string() + ": cannot be locked");
+    }
+    ~FileLock() { close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 
-std::filesystem::path GeneratedTree::FileOf(const std::string& address) const {
+private:
+    int fd_;
+};
+
+}  // namespace
+
+GeneratedTree::GeneratedTree(KitOptions options) : TreeView(folder / "tree") { Generate(Root(), options, summary_); }
+
+TreeView SharedDefaultTree(unsigned threads) {
+    const std::filesystem::path cache = std::filesystem::path(DALBO_TEST_CACHE_DIR) / "content-kit";
+    std::filesystem::create_directories(cache);
+    const FileLock lock(cache / "default.lock");
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
+    const std::string stamp = std::to_string(std::filesystem::file_size(program)) + " " +
+                              std::to_string(std::filesystem::last_write_time(program).time_since_epoch().count());
+    const std::filesystem::path root = cache / "default";
+    std::error_code missing;
+    if (!std::filesystem::exists(root / "tree.json", missing) || !std::filesystem::exists(cache / "default.stamp", missing) ||
+        ReadAll(cache / "default.stamp") != stamp) {
+        KitOptions options;
+        options.threads = threads;
+        KitSummary summary;
+        Generate(root, options, summary);
+        std::ofstream(cache / "default.stamp", std::ios::trunc) << stamp;
+    }
+    return TreeView(root);
+}
+
+Json TreeView::Answer(const std::string& name) const { return ReadJson(Root() / "api" / (name + ".json")); }
+
+std::filesystem::path TreeView::FileOf(const std::string& address) const {
     const std::string prefix = "{{BASE}}/files/";
     if (address.rfind(prefix, 0) != 0) return {};
-    return root_ / "files" / address.substr(prefix.size());
+    return Root() / "files" / address.substr(prefix.size());
 }
 
 Json ReadJson(const std::filesystem::path& file) { return Json::parse(ReadAll(file)); }

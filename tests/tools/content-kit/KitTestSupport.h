@@ -15,22 +15,39 @@ namespace contentkit::test {
 
 using Json = nlohmann::json;
 
-// Generates into a fresh folder; fails the test (and throws) when generation fails.
-class GeneratedTree {
+// A tree on disk.
+class TreeView {
 public:
-    explicit GeneratedTree(KitOptions options);
+    explicit TreeView(std::filesystem::path root) : root_(std::move(root)) {}
     const std::filesystem::path& Root() const { return root_; }
-    const KitSummary& Summary() const { return summary_; }
     // api/<name>.json
     Json Answer(const std::string& name) const;
     // The tree's file of an answer's address ("{{BASE}}/files/<path>").
     std::filesystem::path FileOf(const std::string& address) const;
 
 private:
-    TempDirectory folder_;
     std::filesystem::path root_;
+};
+
+// The folder of a GeneratedTree, made before the view of it.
+struct TreeFolder {
+    TempDirectory folder;
+};
+
+// Generates into a fresh folder; fails the test (and throws) when generation fails.
+class GeneratedTree : private TreeFolder, public TreeView {
+public:
+    explicit GeneratedTree(KitOptions options);
+    const KitSummary& Summary() const { return summary_; }
+
+private:
     KitSummary summary_;
 };
+
+// The default tree (KitOptions{} with `threads`), generated once per build of the test program
+// and then shared by its test processes, which only read it: it lies in the build folder with
+// the test program's size and time beside it, under a lock.
+TreeView SharedDefaultTree(unsigned threads);
 
 Json ReadJson(const std::filesystem::path& file);
 

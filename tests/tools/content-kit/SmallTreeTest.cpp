@@ -51,6 +51,13 @@ TEST(ContentKitSmallTree, AMelodyVoiceLastsExactlyAsLongAsTheClip) {
     options.songs = 0;
     const GeneratedTree tree(options);
     EXPECT_EQ(tree.Summary().voice, "melody");
+    EXPECT_EQ(tree.Summary().calls, 1);
+    EXPECT_EQ(tree.Summary().songs, 0);
+    EXPECT_EQ(tree.Summary().categories, 1);
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : FilesBelow(tree.Root())) bytes += std::filesystem::file_size(tree.Root() / file);
+    EXPECT_EQ(tree.Summary().files, static_cast<int>(FilesBelow(tree.Root()).size()));
+    EXPECT_EQ(tree.Summary().bytes, bytes);
     EXPECT_EQ(ReadJson(tree.Root() / "tree.json")["songs"], 0);
     const Json songs = tree.Answer("songs")["result"];
     EXPECT_TRUE(songs["contents"].empty() && songs["category"].empty());
