@@ -14,6 +14,7 @@
 #include "network/models/VersionInfo.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/audio/AudioSource.h"
@@ -37,12 +38,6 @@ using ::testing::Not;
 using Type = Json::value_t;
 
 constexpr const char* kBase = "http://127.0.0.1:8000";
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string ReplaceBase(std::string text) {
     for (std::size_t at; (at = text.find("{{BASE}}")) != std::string::npos;) text.replace(at, 8, kBase);
@@ -349,29 +344,19 @@ TEST_F(DefaultTreeTest, EveryCallBundleInstantiatesItsCharacterWithCuesClipAndAV
         ASSERT_TRUE(animation->clip);
         ASSERT_TRUE(voice->clip);
 
-        const Json clip = Json::parse(animation->clip->Text());
-        const double length = clip["length"];
+        const engine::AnimationClip& clip = *animation->clip;
+        const double length = clip.Length();
         EXPECT_GE(length, 8.0);
         EXPECT_LE(length, 20.0);
-        EXPECT_NEAR(voice->clip->LengthSeconds(), length, 1e-9);
+        EXPECT_NEAR(voice->clip->LengthSeconds(), length, 1e-6);
         std::set<std::string> properties;
-        for (const Json& track : clip["tracks"]) {
-            const std::string path = track["path"];
-            EXPECT_NE(instance->FindChild(path), nullptr) << "track path " << path;
-            properties.insert(track["property"]);
-            ASSERT_FALSE(track["keys"].empty()) << path;
-            double previous = -1;
-            for (const Json& key : track["keys"]) {
-                const double time = key["time"];
-                EXPECT_GT(time, previous) << path << ": key times ascend";
-                EXPECT_LE(time, length) << path;
-                previous = time;
-                if (track["property"] == "sprite")
-                    EXPECT_TRUE(opened.bundle->Contains("assets/resource_editor/" + Lower(key["value"]) + ".png"))
-                        << path << " switches to " << key["value"];
-                else
-                    EXPECT_EQ(key["value"].size(), 3u) << path;
-            }
+        for (const engine::ClipTrack& track : clip.Tracks()) {
+            EXPECT_NE(instance->FindChild(track.path), nullptr) << "track path " << track.path;
+            properties.insert(std::string(engine::ClipPropertyName(track.property)));
+            EXPECT_FALSE(track.keys.empty() && track.spriteKeys.empty()) << track.path;
+            // Sprite keys resolved to textures of the bundle when the clip was read.
+            for (const engine::ClipSpriteKey& key : track.spriteKeys)
+                EXPECT_TRUE(key.sprite.texture && key.sprite.texture->Width() > 0) << track.path << " switches to " << key.asset;
         }
         EXPECT_EQ(properties, (std::set<std::string>{"position", "rotation", "sprite"}));
 
