@@ -12,6 +12,13 @@ void DrawList::AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<co
     Add(std::move(triangles));
 }
 
+// Out of line: inlined into callers, GCC 12 warns, wrongly, of overlapping copies (-Wrestrict)
+// when the list grows and moves its texts.
 void DrawList::Add(DrawCommand command) { commands_.push_back(std::move(command)); }
+
+// Built in place: GCC 12 warns, wrongly, of uninitialised variant storage when a small command
+// is made and then moved into the list.
+void DrawList::PushClip(Rect rect) { commands_.emplace_back(std::in_place_type<DrawPushClip>, rect); }
+void DrawList::PopClip() { commands_.emplace_back(std::in_place_type<DrawPopClip>); }
 
 }  // namespace engine
