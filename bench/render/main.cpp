@@ -2,8 +2,10 @@
 // list of 500 items (a rounded background, a picture and two texts each, inside the list's
 // clip) over a 3D scene (a background and three sprites, seen by a slightly turned camera so
 // the quads take the perspective grid). Each frame runs the engine's frame, the scene pass,
-// builds the list's commands and draws. Prints mean, median and 99th-percentile frame times
-// and peak memory, then one RESULT line.
+// builds the list's commands and draws. The machine is shared and noisy: the run is repeated
+// (--rounds N, default 5, each on a fresh engine and renderer) and the round with the median
+// 99th percentile is reported. Prints each round's mean, median and 99th-percentile frame times,
+// the chosen round and peak memory, then one RESULT line.
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -124,9 +127,13 @@ double PeakRssMib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-}  // namespace
+struct Round {
+    double mean = 0, median = 0, p99 = 0, worst = 0;
+    double drawnPerFrame = 0, culledPerFrame = 0;
+    int textsRendered = 0;
+};
 
-int main() {
+Round RunRound() {
     FakeClock clock;
     Engine engine(clock);
     std::vector<std::shared_ptr<Texture>> sceneTextures;
@@ -141,7 +148,8 @@ int main() {
     // The list scrolls down at 3 pixels a frame and back, as a child's finger would move it.
     const float maxScroll = static_cast<float>(kItems) * (kItemHeight + kItemGap) - kViewport.height;
     std::vector<double> frameMs;
-    int drawn = 0, culled = 0, textsRendered = 0;
+    Round round;
+    long drawn = 0, culled = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         const float phase = static_cast<float>(frame % 400);
         const float scroll = std::min(maxScroll, 3 * (phase < 200 ? phase : 400 - phase));
@@ -155,18 +163,47 @@ int main() {
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawn += renderer.LastFrame().drawn;
         culled += renderer.LastFrame().culled;
-        textsRendered += renderer.LastFrame().textsRendered;
+        round.textsRendered += renderer.LastFrame().textsRendered;
     }
+    round.mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
+    round.median = Percentile(frameMs, 0.5);
+    round.p99 = Percentile(frameMs, 0.99);
+    round.worst = *std::max_element(frameMs.begin(), frameMs.end());
+    round.drawnPerFrame = static_cast<double>(drawn) / kFrames;
+    round.culledPerFrame = static_cast<double>(culled) / kFrames;
+    return round;
+}
 
-    const double mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
-    const double p50 = Percentile(frameMs, 0.5), p99 = Percentile(frameMs, 0.99);
-    const double worst = *std::max_element(frameMs.begin(), frameMs.end());
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            rounds = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench-render [--rounds N]\n");
+            return 2;
+        }
+    }
+    std::printf("render: %d frames at 800 x 1280 (headless), %d list items over a 3D scene of 4 sprites, %d rounds\n",
+                kFrames, kItems, rounds);
+    std::vector<Round> results;
+    for (int i = 0; i < rounds; ++i) {
+        results.push_back(RunRound());
+        const Round& r = results.back();
+        std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median, r.p99,
+                    r.worst);
+    }
+    std::sort(results.begin(), results.end(), [](const Round& a, const Round& b) { return a.p99 < b.p99; });
+    const Round& chosen = results[results.size() / 2];
     const double rss = PeakRssMib();
-    std::printf("render: %d frames at 800 x 1280 (headless), %d list items over a 3D scene of 4 sprites\n", kFrames, kItems);
-    std::printf("  commands per frame: %.0f drawn, %.0f culled; texts rendered in all: %d\n",
-                static_cast<double>(drawn) / kFrames, static_cast<double>(culled) / kFrames, textsRendered);
-    std::printf("  frame time: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", mean, p50, p99, worst);
+    std::printf("  commands per frame: %.0f drawn, %.0f culled; texts rendered in a round: %d\n", chosen.drawnPerFrame,
+                chosen.culledPerFrame, chosen.textsRendered);
+    std::printf("  median round: mean %.3f ms, median %.3f ms, p99 %.3f ms (goal: p99 <= 4 ms)\n", chosen.mean,
+                chosen.median, chosen.p99);
     std::printf("  peak RSS: %.1f MiB\n", rss);
-    std::printf("RESULT render p99_ms=%.3f mean_ms=%.3f rss_mib=%.1f\n", p99, mean, rss);
+    std::printf("RESULT render p99_ms=%.3f mean_ms=%.3f rss_mib=%.1f\n", chosen.p99, chosen.mean, rss);
     return 0;
 }
