@@ -75,7 +75,8 @@ void BuildScene(std::vector<std::shared_ptr<Texture>>& keep) {
         renderer.sortingOrder = order;
         keep.push_back(std::move(texture));
     };
-    sprite("Background", {0, 0, 8}, {16, 24}, Picture(1024, 1, false), 0);
+    // Large enough to fill the view, as the content's backgrounds do.
+    sprite("Background", {0, 0, 8}, {20, 30}, Picture(1024, 1, false), 0);
     sprite("Body", {0, -1, 0}, {4, 4}, Picture(512, 2, true), 1);
     sprite("Arm", {1.5f, -0.5f, 0}, {2, 2}, Picture(256, 3, true), 2);
     sprite("Face", {0, 1, 0}, {2.5f, 2.5f}, Picture(256, 4, true), 3);

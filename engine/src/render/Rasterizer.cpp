@@ -390,6 +390,39 @@ void FillTriangles(Canvas& canvas, const PixelRect& clip, std::span<const Raster
     }
 }
 
+bool CoversOpaquely(const PixelRect& area, std::span<const RasterVertex> vertices, const TextureImage* texture) {
+    if (!texture || !texture->opaque || area.Empty()) return false;
+    std::vector<Prepared> triangles;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        Prepared prepared;
+        if (!Prepare(vertices[i], vertices[i + 1], vertices[i + 2], area, texture, prepared)) continue;
+        if (prepared.mode != Mode::Copy) return false;
+        triangles.push_back(prepared);
+    }
+    // Row by row, the spans (as drawing finds them) must join into the whole width.
+    std::vector<std::pair<int, int>> spans;
+    for (int y = area.y0; y < area.y1; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        spans.clear();
+        for (const Prepared& t : triangles) {
+            if (y < t.firstRow || y >= t.endRow) continue;
+            const float xLong = t.longEdge.At(centre);
+            const float xShort = centre < t.split ? t.upperEdge.At(centre) : t.lowerEdge.At(centre);
+            const int x0 = std::max(FirstPixel(std::min(xLong, xShort)), area.x0);
+            const int x1 = std::min(FirstPixel(std::max(xLong, xShort)), area.x1);
+            if (x0 < x1) spans.emplace_back(x0, x1);
+        }
+        std::sort(spans.begin(), spans.end());
+        int reached = area.x0;
+        for (const auto& [x0, x1] : spans) {
+            if (x0 > reached) break;
+            reached = std::max(reached, x1);
+        }
+        if (reached < area.x1) return false;
+    }
+    return true;
+}
+
 void DrawCoverage(Canvas& canvas, const PixelRect& clip, int x, int y, int width, int height,
                   const std::uint8_t* coverage, Rgba8 color) {
     if (color.a == 0) return;

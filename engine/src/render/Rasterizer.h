@@ -51,6 +51,10 @@ void FillRoundedRect(Canvas& canvas, const PixelRect& clip, Rect rect, float rad
 // Triangles, three vertices each, in order (later ones over earlier ones). `texture` may be
 // null: the vertex colours are drawn.
 void FillTriangles(Canvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture);
+// Whether drawing the triangles would set every pixel of `area` to an opaque texel (white vertex
+// colours on an opaque texture), so that nothing drawn there before could show.
+bool CoversOpaquely(const PixelRect& area, std::span<const RasterVertex> vertices, const TextureImage* texture);
+
 // A mask of `width` x `height` coverage bytes (0 none .. 255 full) with its top-left pixel at
 // (x, y), drawn in `color`.
 void DrawCoverage(Canvas& canvas, const PixelRect& clip, int x, int y, int width, int height,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace {
 // Sweeping the caches walks them whole; every so many frames is enough.
 constexpr std::uint64_t kSweepInterval = 30;
 
-std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
 Rgba8 ToRgba8(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
 bool Overlaps(const PixelRect& clip, float x0, float y0, float x1, float y1) {
@@ -45,16 +46,8 @@ struct Renderer::State {
     const PixelRect& Clip() const { return clips.back(); }
 
     void operator()(const DrawTriangles& command) {
-        const std::size_t count = command.vertices.size() - command.vertices.size() % 3;
-        vertices.resize(count);
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (std::size_t i = 0; i < count; ++i) {
-            const DrawVertex& source = command.vertices[i];
-            const Vector2 p = box.ToTarget(source.position);
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-            vertices[i] = RasterVertex{p, source.uv, ToRgba8(source.color), source.inverseDepth};
-        }
-        if (count == 0 || !Overlaps(Clip(), x0, y0, x1, y1)) {
+        const Rect bounds = Transform(command);
+        if (vertices.empty() || !Overlaps(Clip(), bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height)) {
             ++stats.culled;
             return;
         }
@@ -112,6 +105,54 @@ struct Renderer::State {
         ++stats.drawn;
     }
 
+    // Where drawing can start. Among the shapes and triangles the list begins with, one that
+    // covers the whole canvas opaquely hides those before it (the scene's background colour
+    // under a background picture): drawing starts there, and the canvas need not be cleared
+    // first (a shape becomes the clearing colour). With bars around the layout nothing covers
+    // the whole canvas.
+    struct Start {
+        std::size_t first = 0;                      // the first command to draw
+        std::optional<std::uint32_t> clear = 0xFF000000u;  // the clearing colour, if any
+    };
+    Start FirstVisible(const std::vector<DrawCommand>& commands, const PixelRect& whole) {
+        Start start;
+        if (!(clips[0] == whole)) return start;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (const auto* shape = std::get_if<DrawShape>(&commands[i])) {
+                const Rgba8 colour = ToRgba8(shape->color);
+                if (colour.a == 255 && shape->radius <= 0 &&
+                    PixelRect::Covering(box.ToTarget(shape->rect)).Intersect(whole) == whole)
+                    start = {i + 1, Premultiply(colour.r, colour.g, colour.b, 255)};
+            } else if (const auto* triangles = std::get_if<DrawTriangles>(&commands[i])) {
+                if (!triangles->texture) continue;
+                const TextureImage image = textures.Get(triangles->texture, frame);
+                Transform(*triangles);
+                if (CoversOpaquely(whole, vertices, &image)) start = {i, std::nullopt};
+            } else {
+                break;
+            }
+        }
+        // What is hidden counts as culled, a shape that became the clearing colour as drawn.
+        const bool shapeClears = start.first > 0 && start.clear;
+        stats.culled += static_cast<int>(start.first) - (shapeClears ? 1 : 0);
+        stats.drawn += shapeClears ? 1 : 0;
+        return start;
+    }
+
+    // The command's vertices in canvas pixels (into `vertices`), and their bounds.
+    Rect Transform(const DrawTriangles& command) {
+        const std::size_t count = command.vertices.size() - command.vertices.size() % 3;
+        vertices.resize(count);
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawVertex& source = command.vertices[i];
+            const Vector2 p = box.ToTarget(source.position);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            vertices[i] = RasterVertex{p, source.uv, ToRgba8(source.color), source.inverseDepth};
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
     void operator()(const DrawPushClip& command) { clips.push_back(PixelRect::Covering(box.ToTarget(command.rect)).Intersect(Clip())); }
 
     void operator()(const DrawPopClip&) {
@@ -132,20 +173,10 @@ void Renderer::Draw(const DrawList& list, Canvas& target) {
     s.box = Letterbox::Fit(target.Width(), target.Height());
     const PixelRect whole{0, 0, target.Width(), target.Height()};
     s.clips.assign(1, PixelRect::Covering(s.box.Area()).Intersect(whole));
-    // A first opaque shape over the whole canvas (the scene's background) is the clearing colour:
-    // one pass over the pixels instead of two.
-    auto first = list.Commands().begin();
-    const auto* background = first != list.Commands().end() ? std::get_if<DrawShape>(&*first) : nullptr;
-    const Rgba8 colour = background ? ToRgba8(background->color) : Rgba8{};
-    if (background && colour.a == 255 && background->radius <= 0 && s.clips[0] == whole &&
-        PixelRect::Covering(s.box.ToTarget(background->rect)).Intersect(whole) == whole) {
-        target.Clear(Premultiply(colour.r, colour.g, colour.b, 255));
-        ++s.stats.drawn;
-        ++first;
-    } else {
-        target.Clear(0xFF000000u);
-    }
-    for (auto command = first; command != list.Commands().end(); ++command) std::visit(s, *command);
+    const auto& commands = list.Commands();
+    const State::Start start = s.FirstVisible(commands, whole);
+    if (start.clear) target.Clear(*start.clear);
+    for (std::size_t i = start.first; i < commands.size(); ++i) std::visit(s, commands[i]);
     s.canvas = nullptr;
     if (s.frame % kSweepInterval == 0 && s.frame > kKeepFrames) {
         s.textures.Sweep(s.frame - kKeepFrames);

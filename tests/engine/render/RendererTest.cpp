@@ -286,6 +286,36 @@ TEST_F(RendererTest, CommandsOutsideTheClipAreNotDrawn) {
     EXPECT_EQ(renderer.LastFrame().texturesUploaded, 0);
 }
 
+TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNotDrawn) {
+    auto opaque = std::make_shared<Texture>(4, 4, "opaque");
+    Fill(*opaque, {0, 0, 255, 255});
+    auto seeThrough = std::make_shared<Texture>(4, 4, "see-through");
+    Fill(*seeThrough, {0, 0, 255, 128});
+    const auto scene = [](std::shared_ptr<Texture> texture, float right) {
+        DrawList list;
+        list.Add(DrawShape{{0, 0, 800, 1280}, 0, kRed});
+        list.AddQuad({Vector2{0, 0}, {right, 0}, {right, 1280}, {0, 1280}}, std::move(texture), {0, 0, 1, 1}, kWhite);
+        return list;
+    };
+    // A frame of green first: nothing of it may be left where the picture does not reach.
+    DrawList green;
+    green.Add(DrawShape{{0, 0, 800, 1280}, 0, kGreen});
+    Draw(green);
+
+    Screenshot shot = Draw(scene(opaque, 800));
+    EXPECT_EQ(renderer.LastFrame().culled, 1);  // the red shape under the picture
+    ExpectPixelNear(shot, 799, 1279, 0x0000FF);
+
+    shot = Draw(scene(opaque, 799));  // one column short: the red shows there
+    EXPECT_EQ(renderer.LastFrame().culled, 0);
+    ExpectPixelNear(shot, 799, 640, 0xFF0000);
+    ExpectPixelNear(shot, 798, 640, 0x0000FF);
+
+    shot = Draw(scene(seeThrough, 800));  // see-through: the red under it counts
+    EXPECT_EQ(renderer.LastFrame().culled, 0);
+    ExpectPixelNear(shot, 400, 640, 0x7F0080, 2);
+}
+
 TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
     Canvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
     Renderer renderer;
