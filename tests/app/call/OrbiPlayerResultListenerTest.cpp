@@ -44,6 +44,7 @@ TEST(OrbiPlayerResultListener, AReportWithoutAHandlerIsLogged) {
 // Handlers added and removed on several threads while reports come in: none is lost.
 TEST(OrbiPlayerResultListener, HandlersChangeSafelyWhileReportsComeIn) {
     OrbiPlayerResultListener listener;
+    listener.AddEventResult([](const ResultOrbiEventArgs&) {});
     std::atomic<bool> running{true};
     std::thread reporter([&] {
         while (running) listener.onResult(true, "");
