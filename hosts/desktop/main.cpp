@@ -2,12 +2,14 @@
 // desktop device services, starts the first scene with the application root, runs the frame
 // loop until Ctrl-C (or --frames N), then shuts the application down in order.
 #include "HostOptions.h"
+#include "CameraSetup.h"
 #include "FirstScene.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
 
 #include "engine/assets/ResourcesFolder.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,6 +58,7 @@ int Run(const HostOptions& options) {
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
     engine::DesktopUrlOpener urlOpener;
+    const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
     engine::PlatformServices& platform = engine::Platform();
     platform.persistentDataPath = dataDir;
@@ -64,6 +67,7 @@ int Run(const HostOptions& options) {
     platform.notifications = &notifications;
     platform.push = &push;
     platform.urlOpener = &urlOpener;
+    platform.cameras = cameras.get();
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
@@ -72,6 +76,9 @@ int Run(const HostOptions& options) {
     });
 
     engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
+
+    // Headless runs (and machines whose audio does not open) play sounds silently.
+    if (!options.headless) engine::OpenAudioDevice();
 
     engine::SteadyClock clock;
     engine::Engine engine(clock);
@@ -88,6 +95,7 @@ int Run(const HostOptions& options) {
         ~Shutdown() {
             engine::log::Info("Application quit");
             if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+            engine::CloseAudioDevice();
             preferences.Save();
         }
     } shutdown{preferences};
