@@ -1,13 +1,14 @@
 #include "call/DesktopOrbiPlayer.h"
 
-#include "core/DalboVx.h"
-
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
+
+#include <limits>
 
 namespace {
 const engine::ComponentRegistration<DesktopOrbiPlayer, OrbiPlayerBase> kRegistration("DesktopOrbiPlayer");
@@ -23,15 +24,11 @@ DesktopOrbiPlayer& DesktopOrbiPlayer::Instance() {
     return player;
 }
 
-// The picture covers the reference layout (UI world space, origin at the bottom-left).
+// The picture is a canvas of its own over the whole screen, drawn after every other canvas.
 void DesktopOrbiPlayer::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
     engine::GameObject& screen = GetGameObject().CreateChild("Screen", engine::TransformKind::Rect);
-    engine::RectTransform& rect = *screen.GetRectTransform();
-    const float width = static_cast<float>(DalboVx::_referenceScreenWidth);
-    const float height = static_cast<float>(DalboVx::_referenceScreenHeight);
-    rect.SetSizeDelta({width, height});
-    rect.SetAnchoredPosition({width / 2, height / 2});
+    screen.AddComponent<engine::Canvas>().sortingOrder = std::numeric_limits<int>::max();
     auto& video = screen.AddComponent<engine::VideoPlayer>();
     auto& image = screen.AddComponent<engine::RawImage>();
     image.texture = video.Texture();

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ const engine::ComponentRegistration<VideoPlayerScroll> kRegistration("VideoPlaye
         .Field("_pointRect", &VideoPlayerScroll::_pointRect)
         .Field("_image", &VideoPlayerScroll::_image);
 });
-
-// Pointer positions are screen pixels of the reference layout (origin top-left, y down); UI
-// world space has its origin at the bottom-left with y up.
-constexpr float kReferenceHeight = 1280;
 
 }  // namespace
 
@@ -52,7 +49,9 @@ void VideoPlayerScroll::SkipTo(const engine::PointerEventData& data) {
     VideoPlayerManager* manager = _manager.Get();
     const engine::RectTransform* area = _image ? _image->GetGameObject().GetRectTransform() : nullptr;
     if (!manager || !area) return;
-    const engine::Vector3 local = area->InverseTransformPoint({data.position.x, kReferenceHeight - data.position.y, 0});
+    // Pointers are in screen space (origin top-left, y down), the bar in UI world space.
+    const engine::Vector3 local =
+        area->InverseTransformPoint({data.position.x, engine::Canvas::kReferenceHeight - data.position.y, 0});
     const engine::Rect rect = area->GetRect();
     const float percent = rect.width > 0 ? std::clamp((local.x - rect.x) / rect.width, 0.0f, 1.0f) : 0.0f;
     const auto frame = static_cast<std::uint64_t>(static_cast<double>(percent) * static_cast<double>(manager->GetTotalFrames()));

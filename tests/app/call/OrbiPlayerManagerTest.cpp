@@ -8,11 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UiPass.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -159,6 +164,28 @@ TEST_F(DesktopOrbiPlayerTest, PlaysASongHeadlessAndReportsLoadedThenEnded) {
     EXPECT_THAT(calls, ElementsAre("loaded true"));
     const auto& texture = screen.GetComponent<engine::RawImage>()->texture;
     EXPECT_EQ(texture->Width(), test_videos::kWidth) << "the picture shows the video";
+    {
+        // Over the whole screen, above the other canvases.
+        engine::GameObject& other = engine::GameObject::Create("Menu", engine::TransformKind::Rect);
+        other.AddComponent<engine::Canvas>().sortingOrder = 100;
+        other.AddComponent<engine::Image>();
+        engine::DrawList list;
+        engine::DrawUi(list);
+        ASSERT_FALSE(list.Empty());
+        const auto* last = std::get_if<engine::DrawTriangles>(&list.Commands().back());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->texture, texture);
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const engine::DrawVertex& vertex : last->vertices) {
+            left = std::min(left, vertex.position.x), right = std::max(right, vertex.position.x);
+            top = std::min(top, vertex.position.y), bottom = std::max(bottom, vertex.position.y);
+        }
+        EXPECT_FLOAT_EQ(left, 0);
+        EXPECT_FLOAT_EQ(top, 0);
+        EXPECT_FLOAT_EQ(right, 800);
+        EXPECT_FLOAT_EQ(bottom, 1280);
+        engine::DestroyImmediate(&other);
+    }
 
     ASSERT_TRUE(StepUntil([&] { return calls.size() == 2; }));
     EXPECT_THAT(calls, ElementsAre("loaded true", "ended true"));

@@ -5,7 +5,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,20 @@ TEST_F(VideoPlayerComponentTest, ABackgroundTouchHidesShownControlsAtOnceAndOpen
     TouchBackground();  // after hiding by themselves, a touch opens them
     Step();
     EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(VideoPlayerComponentTest, TheBackgroundTakesTapsOnTheScreen) {
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas", engine::TransformKind::Rect);
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& area = canvas.CreateChild("TouchArea", engine::TransformKind::Rect);
+    area.AddComponent<engine::Image>();
+    area.AddComponent<VideoPlayerBackground>();
+    controls->VideoPlayerPlay();
+    Step();
+    engine::Tap(engine.GetInputFeed(), area);
+    Step();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FALSE(VideoPlayerComponent::_openUIComponents);
 }
 
 TEST_F(VideoPlayerComponentTest, LockedControlsShowOnlyTheLockPanel) {
