@@ -5,8 +5,8 @@
 //
 // Sources: `url` — a file path (relative paths are taken from the working directory) or a
 // "file://", "http://" or "https://" address; or `clip` — a movie asset (an .mp4 packed in a
-// bundle loads as a TextAsset), played from memory. Setting a source stops what was playing;
-// the clip's bytes are copied when it is set.
+// bundle loads as a TextAsset), played from memory (its bytes are copied when it is prepared,
+// so unloading its bundle later does not matter). Setting a source stops what was playing.
 //
 // Prepare() opens the source and shows its first frame; prepareCompleted then fires and
 // FrameCount, FrameRate, Length are known. Play() starts (preparing first when needed), Pause()
@@ -15,8 +15,9 @@
 // stops, and the last frame stays shown (Play() then starts from the beginning).
 //
 // Events fire on the main thread during the frame's network step (mpv reports in from its own
-// threads and is read there). A source that cannot be played fires errorReceived with the
-// reason first, e.g. "loading failed (movies/a.mp4)" for a missing file.
+// threads and is read there). frameReady fires for each new frame in the texture (not for a
+// redraw of the same one). A source that cannot be played fires errorReceived with the reason
+// instead of prepareCompleted, e.g. "loading failed (movies/a.mp4)" for a missing file.
 //
 // Sound goes to the system's default output, except when SDL_AUDIODRIVER names one of SDL's
 // silent drivers ("dummy", "disk"; tests and machines without sound set it): then it is
