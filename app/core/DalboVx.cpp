@@ -1,6 +1,7 @@
 #include "core/DalboVx.h"
 
 #include "assets/ResourceManager.h"
+#include "call/VideoPlayerManager.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
@@ -71,6 +72,7 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    VideoPlayerManager::DestroyInstance();
     ResourceManager::Destroy();
     ResourceManager::DestroyInstance();
     BigFileTransfer::Instance().Release();
