@@ -31,10 +31,15 @@ void TextureCache::Make(const Texture& source, Entry& entry) {
     }
     entry.pixels.resize(count);
     bool opaque = true;
+    // Video and camera pictures are copied every frame: opaque pixels (most) only change order.
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = rgba.data() + i * 4;
-        entry.pixels[i] = Premultiply(p[0], p[1], p[2], p[3]);
-        opaque = opaque && p[3] == 255;
+        if (p[3] == 255) {
+            entry.pixels[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        } else {
+            entry.pixels[i] = Premultiply(p[0], p[1], p[2], p[3]);
+            opaque = false;
+        }
     }
     entry.image = {width, height, entry.pixels.data(), opaque};
     ++uploads_;
