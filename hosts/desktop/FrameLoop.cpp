@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/ScenePass.h"
+#include "engine/ui/UiPass.h"
 
 #include <fmt/format.h>
 
@@ -78,7 +79,7 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
 
         list.Clear();
         engine::DrawScene(list);
-        // The UI pass (engine::DrawUi) appends here: over the scene, under the overlay.
+        engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
         display.Draw(list);
         ++drawn;
