@@ -9,7 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SpriteRenderer.h"
@@ -142,7 +142,7 @@ Round RunRound() {
     std::vector<std::shared_ptr<Texture>> thumbnails;
     for (int i = 0; i < 12; ++i) thumbnails.push_back(Picture(128, 10 + i, false));
 
-    Canvas canvas(800, 1280);
+    PixelCanvas canvas(800, 1280);
     Renderer renderer;
     DrawList list;
 

@@ -6,6 +6,7 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "StartTemplate.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
@@ -86,6 +87,7 @@ int Run(const HostOptions& options) {
     engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
     RegisterFirstScene(engine.Scenes());
     engine.Scenes().LoadScene(kFirstSceneName);
+    if (options.templateName) StartTemplate(*options.templateName);
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
