@@ -87,7 +87,6 @@ int Run(const HostOptions& options) {
     engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
     RegisterFirstScene(engine.Scenes());
     engine.Scenes().LoadScene(kFirstSceneName);
-    if (options.templateName) StartTemplate(*options.templateName);
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
@@ -103,6 +102,7 @@ int Run(const HostOptions& options) {
         }
     } shutdown{preferences};
 
+    if (options.templateName) StartTemplate(*options.templateName);
     return RunFrameLoop(engine, screen, options, quitRequested);
 }
 
