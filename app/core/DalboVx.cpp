@@ -1,6 +1,7 @@
 #include "core/DalboVx.h"
 
 #include "assets/ResourceManager.h"
+#include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
@@ -57,6 +58,8 @@ void DalboVx::Initialize() {
     engine::log::Info("DalboVx Initialize: SaveManager!!!");
     FirebaseManager::Instance();
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
+    CharacterManager::Instance();
+    engine::log::Info("DalboVx Initialize: CharacterManager!!!");
     _initialized = true;
     BigFileTransfer::Instance().Run();
     engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
@@ -71,6 +74,7 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    CharacterManager::DestroyInstance();
     ResourceManager::Destroy();
     ResourceManager::DestroyInstance();
     BigFileTransfer::Instance().Release();

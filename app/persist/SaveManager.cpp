@@ -40,6 +40,17 @@ LocalNotificationAction CallAction(const NotificationData& data) {
     return {data._contentsId, data._title, true, SaveManager::kCallTarget, SaveManager::kCallHandler};
 }
 
+// Draws ids until one is not `taken`.
+template <class Taken>
+std::int32_t Draw(std::mt19937& random, Taken taken) {
+    std::uniform_int_distribution<std::int32_t> distribution(0, SaveManager::GeneratorId::kUpperBound - 1);
+    std::int32_t id = 0;
+    do {
+        id = distribution(random);
+    } while (taken(id));
+    return id;
+}
+
 }  // namespace
 
 std::mt19937& SaveManager::GeneratorId::Random() {
@@ -51,12 +62,11 @@ std::mt19937& SaveManager::GeneratorId::Random() {
 void SaveManager::GeneratorId::SeedForTesting(std::uint32_t seed) { Random().seed(seed); }
 
 std::int32_t SaveManager::GeneratorId::Next(const std::vector<std::int32_t>& generatedList) {
-    std::uniform_int_distribution<std::int32_t> distribution(0, kUpperBound - 1);
-    std::int32_t id = 0;
-    do {
-        id = distribution(Random());
-    } while (Contains(generatedList, id));
-    return id;
+    return Draw(Random(), [&](std::int32_t id) { return Contains(generatedList, id); });
+}
+
+std::int32_t SaveManager::GeneratorId::Next(const std::unordered_set<std::int32_t>& generatedList) {
+    return Draw(Random(), [&](std::int32_t id) { return generatedList.contains(id); });
 }
 
 SaveManager::SaveManager() { LoadNotification(); }

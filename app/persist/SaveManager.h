@@ -6,11 +6,13 @@
 #include "persist/NotificationData.h"
 #include "reserve/LocalNotificationAction.h"
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class SaveManager : public Singleton<SaveManager> {
@@ -32,6 +34,8 @@ public:
 
         // A random id not contained in `generatedList`.
         std::int32_t Next(const std::vector<std::int32_t>& generatedList);
+        // The same against a set, for callers that draw many ids.
+        std::int32_t Next(const std::unordered_set<std::int32_t>& generatedList);
         // Replaces the shared generator by one with a fixed seed.
         static void SeedForTesting(std::uint32_t seed);
 
@@ -66,6 +70,13 @@ public:
     std::optional<VxLocalNotification::NotificationData> GetNotification(std::int32_t id) const;
     std::vector<std::int32_t> GetNotificationIds() const;
     std::int32_t GetGeneratorId(const std::vector<std::int32_t>& generatedList);
+    // The same against a set, for callers that draw many ids (a template, so that a braced
+    // list still means the vector).
+    template <class IdSet>
+        requires std::same_as<IdSet, std::unordered_set<std::int32_t>>
+    std::int32_t GetGeneratorId(const IdSet& generatedList) {
+        return _generatorId.Next(generatedList);
+    }
 
     // Creates a reservation (`data` null) or replaces the one being edited (keeping its id and
     // its switch), schedules its notification and writes the file. An edited reservation gets
