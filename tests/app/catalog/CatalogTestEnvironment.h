@@ -50,6 +50,9 @@ protected:
         clock.Advance(seconds);
         engine.Frame();
     }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
     // Steps frames until `done` holds. Downloads and the unzip worker run on their own threads
     // in real time, so this polls; the wall-clock limit only turns a hang into a failure.
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
