@@ -8,6 +8,7 @@
 #include "core/DalboVx.h"
 
 #include "engine/assets/ResourcesFolder.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,9 @@ int Run(const HostOptions& options) {
 
     engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
 
+    // Headless runs (and machines whose audio does not open) play sounds silently.
+    if (!options.headless) engine::OpenAudioDevice();
+
     engine::SteadyClock clock;
     engine::Engine engine(clock);
     engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
@@ -88,6 +92,7 @@ int Run(const HostOptions& options) {
         ~Shutdown() {
             engine::log::Info("Application quit");
             if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+            engine::CloseAudioDevice();
             preferences.Save();
         }
     } shutdown{preferences};

@@ -7,7 +7,7 @@ Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-Vector3 AnimationTrack::Sample(float t) const {
+Vector3 SampleKeys(std::span<const AnimationKey> keys, float t) {
     if (keys.empty()) return {};
     if (t <= keys.front().time) return keys.front().value;
     for (std::size_t i = 1; i < keys.size(); ++i) {

@@ -24,21 +24,18 @@ std::shared_ptr<AnimatorSystem> AnimatorSystem::ForCurrentEngine() {
     return system;
 }
 
-void AnimatorSystem::Add(Animator& animator) {
-    Remove(animator);
-    animators_.emplace_back(animator);
-}
-
-void AnimatorSystem::Remove(const Animator& animator) {
-    std::erase_if(animators_, [&](const Handle<Animator>& entry) { return !entry || entry.Get() == &animator; });
+template <class Player>
+void AnimatorSystem::Advance(const std::vector<Handle<Player>>& players, float delta) {
+    // A copy: event handlers enable, disable and destroy players.
+    std::vector<Handle<Player>> copy = players;
+    for (const Handle<Player>& entry : copy)
+        if (Player* player = entry.Get(); player && player->IsActiveAndEnabled()) player->Advance(delta);
 }
 
 void AnimatorSystem::Step() {
     float delta = Time::DeltaTime();
-    // A copy: event handlers enable, disable and destroy animators.
-    std::vector<Handle<Animator>> animators = animators_;
-    for (const Handle<Animator>& entry : animators)
-        if (Animator* animator = entry.Get(); animator && animator->IsActiveAndEnabled()) animator->Advance(delta);
+    Advance(animators_, delta);
+    Advance(animations_, delta);
 }
 
 }  // namespace engine::detail

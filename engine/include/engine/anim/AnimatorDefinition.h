@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +28,17 @@ struct AnimationKey {
     Vector3 value;   // an alpha key uses x
 };
 
+// The value of ascending keys at time `t`: linear between keys, held before the first and after
+// the last. No keys: a zero vector.
+Vector3 SampleKeys(std::span<const AnimationKey> keys, float t);
+
 struct AnimationTrack {
     std::string path;  // the target object, relative to the animator's object ("" for itself)
     AnimatedProperty property = AnimatedProperty::Position;
     std::vector<AnimationKey> keys;
 
-    // The value at normalised time `t`: linear between keys, held before the first and after
-    // the last. No keys: a zero vector.
-    Vector3 Sample(float t) const;
+    // The value at normalised time `t` (SampleKeys).
+    Vector3 Sample(float t) const { return SampleKeys(keys, t); }
 };
 
 struct AnimationEvent {
