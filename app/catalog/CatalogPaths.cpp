@@ -2,12 +2,12 @@
 
 #include "core/FileConstants.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 namespace CatalogPaths {
 namespace {
-
-constexpr std::string_view kForbidden("/\\:\0", 4);
 
 // A relative path below a folder, "/" between its steps: each step is a plain name except
 // that empty steps are allowed between names; the last step names the file.
@@ -26,7 +26,8 @@ bool NamesFileInside(std::string_view path) {
 }  // namespace
 
 bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == std::string_view::npos;
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ':' || c == '\0'; });
 }
 
 std::string_view GroupName(std::string_view id) { return id.substr(0, id.find('_')); }
@@ -46,16 +47,24 @@ std::optional<std::string> PathAndQuery(std::string_view url) {
     return std::string(rest);
 }
 
-std::optional<std::string> ThumbnailCachePath(std::string_view url) {
+std::optional<std::string> ThumbnailRelativePath(std::string_view url) {
     const std::optional<std::string> pathAndQuery = PathAndQuery(url);
     if (!pathAndQuery || !NamesFileInside(std::string_view(*pathAndQuery).substr(1))) return std::nullopt;
-    return FileConstants::GetCachePath(*pathAndQuery);
+    return FileConstants::_cachePath + *pathAndQuery;
+}
+
+std::optional<std::string> ThumbnailCachePath(std::string_view url) {
+    const std::optional<std::string> relative = ThumbnailRelativePath(url);
+    if (!relative) return std::nullopt;
+    return FileConstants::GetPathForDocumentsPath(*relative);
 }
 
 bool NeedsThumbnail(std::string_view imageUrl) {
     if (imageUrl.empty()) return false;
     const std::optional<std::string> cached = ThumbnailCachePath(imageUrl);
-    return !cached || !std::filesystem::exists(*cached);
+    // Looked up once per record at every merge: the plain call, without a path object.
+    struct stat status;
+    return !cached || ::stat(cached->c_str(), &status) != 0;
 }
 
 std::string ToUpperInvariant(std::string_view text) {

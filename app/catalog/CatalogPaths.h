@@ -26,6 +26,8 @@ std::optional<std::string> PathAndQuery(std::string_view url);
 // address has no such part, or when that part would not name a file inside the cache folder
 // (a "." or ".." step, a "\" or NUL, no file name at the end).
 std::optional<std::string> ThumbnailCachePath(std::string_view url);
+// The same relative to the data directory ("cache/img/a.png?v=1").
+std::optional<std::string> ThumbnailRelativePath(std::string_view url);
 
 // Whether an image still has to be fetched: false for an empty address or when its cached file
 // exists. An address without a cache path counts as missing (and is never fetched).

@@ -1,6 +1,7 @@
 #include "catalog/CategoryData.h"
 
 #include "catalog/CatalogPaths.h"
+#include "catalog/ThumbnailCacheSnapshot.h"
 #include "network/models/ContentsInfo.h"
 
 #include <algorithm>
@@ -37,6 +38,11 @@ void CategoryData::Copy(const Category& category) {
 void CategoryData::Modify(const Category& category) {
     Take(*this, category);
     _needDownload = CatalogPaths::NeedsThumbnail(_colorImage);
+}
+
+void CategoryData::Modify(const Category& category, ThumbnailCacheSnapshot& cache) {
+    Take(*this, category);
+    _needDownload = cache.NeedsThumbnail(_colorImage);
 }
 
 bool CategoryData::Contains(std::string_view characterId) const {

@@ -10,6 +10,11 @@
 namespace VxNetwork {
 
 struct Category;
+}  // namespace VxNetwork
+
+class ThumbnailCacheSnapshot;
+
+namespace VxNetwork {
 
 struct CategoryData {
     std::string _id;
@@ -27,6 +32,8 @@ struct CategoryData {
     // A kept category: takes the server's values; the thumbnail is needed unless the image
     // address is empty or its cached file exists. Throws like Copy.
     void Modify(const Category& category);
+    // The same, looking the thumbnail up in a merge's snapshot of the cache.
+    void Modify(const Category& category, ThumbnailCacheSnapshot& cache);
     // Whether _contents holds the id (exact text).
     bool Contains(std::string_view characterId) const;
 

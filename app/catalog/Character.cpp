@@ -35,7 +35,8 @@ Character::Character(std::shared_ptr<CharacterData> characterData, std::int32_t 
 
 Character::~Character() {
     // The video player keeps its observers; it must not call an item that is gone.
-    if (VideoPlayerManager* player = _videoPlayer.Get()) player->UnregisterObserver(this);
+    if (_playback)
+        if (VideoPlayerManager* player = _playback->_videoPlayer.Get()) player->UnregisterObserver(this);
 }
 
 void Character::SetData(std::shared_ptr<CharacterData> characterData, CategoryType type) {
@@ -43,14 +44,18 @@ void Character::SetData(std::shared_ptr<CharacterData> characterData, CategoryTy
     _type = type;
     const std::string& id = Id();
     _safeId = CatalogPaths::IsSafeContentId(id);
-    _assetPath = std::string(type == CategoryType::SONG ? Build::_songBasePath : Build::_characterBasePath) +
-                 std::string(CatalogPaths::GroupName(id)) + "/" + id;
     if (_characterData && !_safeId)
         engine::log::Error(
             "The content id \"{0}\" cannot name a file (it is empty or holds \"/\", \"\\\", \":\", NUL or a "
             "\".\" or \"..\" name): the content stays listed but is never downloaded or deleted. Correct the id "
             "on the content server.",
             id);
+}
+
+std::string Character::AssetPath() const {
+    const std::string& id = Id();
+    return std::string(_type == CategoryType::SONG ? Build::_songBasePath : Build::_characterBasePath) +
+           std::string(CatalogPaths::GroupName(id)) + "/" + id;
 }
 
 const std::string& Character::Id() const { return _characterData ? _characterData->_id : kNone; }
@@ -75,7 +80,7 @@ std::optional<std::string> Character::DownloadUrl() const {
 
 std::string Character::FilePath() const {
     if (!_safeId) return {};
-    std::string assetName = std::string(Build::_editorResourceBasePath) + _assetPath;
+    std::string assetName = std::string(Build::_editorResourceBasePath) + AssetPath();
     assetName += _type == CategoryType::SONG ? Build::_movieFileExtension
                                              : std::string(Build::_quabeExtension) + Build::_assetBundleExtension;
     return FileConstants::GetPathForDocumentsPath(std::string(Build::_assetBundleBasePath) + Build::GetPlatformName() +
@@ -144,5 +149,6 @@ void Character::VideoPlayerStop() { engine::log::Info("VideoPlayerStop.!!"); }
 void Character::VideoPlayerDone() {
     engine::log::Info("VideoPlayerDone.!!");
     // Kept: the player may report the end again.
-    if (CharacterEndPlaying callback = _endCallback) callback(this);
+    if (!_playback) return;
+    if (CharacterEndPlaying callback = _playback->_endCallback) callback(this);
 }

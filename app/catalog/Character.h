@@ -53,7 +53,7 @@ public:
     Character(const Character&) = delete;
     Character& operator=(const Character&) = delete;
 
-    // Sets the record and the type and builds the asset path. A record whose id cannot name
+    // Sets the record and the type (which make the asset path). A record whose id cannot name
     // files is kept, with an error in the log: the item is listed, never downloaded or deleted.
     void SetData(std::shared_ptr<CharacterData> characterData, CategoryType type);
     const CharacterData* Data() const { return _characterData.get(); }
@@ -64,7 +64,7 @@ public:
     CategoryType Type() const { return _type; }
     std::int32_t RequestId() const { return _requestId; }
     // "Contents/Dalbo/<group>/<id>" for a call, "Contents/Songs/<group>/<id>" for a song.
-    const std::string& AssetPath() const { return _assetPath; }
+    std::string AssetPath() const;
 
     // The package's download target, "AssetBundle/Compress/<id>.zip" in the data directory.
     // Paths are empty for an id that cannot name files.
@@ -93,14 +93,14 @@ public:
     // Deletes the main file, if it exists; other unpacked files stay.
     void RemoveContents();
 
-    engine::GameObject* CharacterObject() const { return _character.Get(); }
-    engine::GameObject* BackgroundObject() const { return _background.Get(); }
+    engine::GameObject* CharacterObject() const { return _playback ? _playback->_character.Get() : nullptr; }
+    engine::GameObject* BackgroundObject() const { return _playback ? _playback->_background.Get() : nullptr; }
     engine::GameObject* ItemUI() const { return _itemUI.Get(); }
     void SetItemUI(engine::GameObject* itemUI) { _itemUI = itemUI; }
     std::int32_t GetCategoryNum() const { return CategoryNum; }
     void SetCategoryNum(std::int32_t categoryNum) { CategoryNum = categoryNum; }
     bool IsDownloading() const { return _downloading; }
-    bool IsUnzipping() const { return _shared->_unzipping; }
+    bool IsUnzipping() const { return _shared && _shared->_unzipping; }
     bool IsLoading() const { return _startLoading; }
 
     // The download: the transfer under this item's request id into DownloadFile, then the
@@ -161,29 +161,37 @@ private:
         std::atomic<int> _outcome{None};
     };
 
+    // What an item holds while it is loaded or played; made by the first load or play, since a
+    // catalogue holds many items that are never played.
+    struct Playback {
+        engine::Handle<engine::GameObject> _character;
+        engine::Handle<engine::GameObject> _background;
+        CharacterAsyncLoadDelegate _loadingCallback;
+        CharacterEndPlaying _endCallback;
+        engine::Handle<VideoPlayerManager> _videoPlayer;  // registered with it as an observer
+        // Expires with the item: callbacks that outlive it check it first.
+        std::shared_ptr<int> _life = std::make_shared<int>(0);
+    };
+
     void OnLoading(bool success);
     void OnEndPlaying(bool success);
+    Playback& PlaybackState();
+    UnzipState& Shared();
     // Logs and answers whether the id may name files.
     bool CanNameFiles(const char* refused) const;
 
     std::int32_t _requestId = kNoRequestId;
     CategoryType _type = CategoryType::None;
-    engine::Handle<engine::GameObject> _itemUI;
     std::int32_t CategoryNum = 0;
-    std::string _assetPath;
-    engine::Handle<engine::GameObject> _character;
-    engine::Handle<engine::GameObject> _background;
-    std::shared_ptr<CharacterData> _characterData;
-    CharacterAsyncLoadDelegate _loadingCallback;
-    CharacterDownloadDelegate _downloadCallback;
-    CharacterEndPlaying _endCallback;
+    bool _safeId = false;
     bool _downloading = false;
     bool _startLoading = false;
     bool _downloadingProcess = false;
     bool _requestCancel = false;
-    std::shared_ptr<UnzipState> _shared = std::make_shared<UnzipState>();
-    bool _safeId = false;
-    engine::Handle<VideoPlayerManager> _videoPlayer;  // registered with it as an observer
-    // Expires with the item: callbacks that outlive it check it first.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    engine::Handle<engine::GameObject> _itemUI;
+    std::shared_ptr<CharacterData> _characterData;
+    CharacterDownloadDelegate _downloadCallback;
+    // Made by the first download.
+    std::shared_ptr<UnzipState> _shared;
+    std::unique_ptr<Playback> _playback;
 };

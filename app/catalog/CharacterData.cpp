@@ -1,6 +1,7 @@
 #include "catalog/CharacterData.h"
 
 #include "catalog/CatalogPaths.h"
+#include "catalog/ThumbnailCacheSnapshot.h"
 #include "network/models/ContentsInfo.h"
 
 #include <algorithm>
@@ -32,6 +33,13 @@ void CharacterData::Modify(const Content& content) {
     _needDownloadContent = _fileVersion != content.fileVersion;
     _fileVersion = content.fileVersion;
     _needDownload = CatalogPaths::NeedsThumbnail(content.colorImage);
+}
+
+void CharacterData::Modify(const Content& content, ThumbnailCacheSnapshot& cache) {
+    Take(*this, content);
+    _needDownloadContent = _fileVersion != content.fileVersion;
+    _fileVersion = content.fileVersion;
+    _needDownload = cache.NeedsThumbnail(content.colorImage);
 }
 
 bool CharacterData::IsEqual(std::string_view id) const {

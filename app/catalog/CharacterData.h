@@ -8,6 +8,11 @@
 namespace VxNetwork {
 
 struct Content;
+}  // namespace VxNetwork
+
+class ThumbnailCacheSnapshot;
+
+namespace VxNetwork {
 
 struct CharacterData {
     std::string _id;
@@ -27,6 +32,8 @@ struct CharacterData {
     // fileVersion differs from the kept one, the thumbnail unless the new image address is
     // empty or its cached file exists.
     void Modify(const Content& content);
+    // The same, looking the thumbnail up in a merge's snapshot of the cache.
+    void Modify(const Content& content, ThumbnailCacheSnapshot& cache);
     // _id equals `id` ignoring ASCII letter case.
     bool IsEqual(std::string_view id) const;
 

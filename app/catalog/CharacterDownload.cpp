@@ -13,12 +13,13 @@
 #include <utility>
 
 void Character::StartDownloading(CharacterDownloadDelegate callback) {
+    UnzipState& state = Shared();
     _downloadCallback = std::move(callback);
-    _shared->_downloadingProgress = 0;
-    _shared->_unzipingProgress = 0;
+    state._downloadingProgress = 0;
+    state._unzipingProgress = 0;
     _requestCancel = false;
     _downloading = true;
-    _shared->_unzipping = false;
+    state._unzipping = false;
     _downloadingProcess = true;
     const std::optional<std::string> url = DownloadUrl();
     engine::log::Info("StartDownloading == {0} , requestId == {1}", url.value_or(""), _requestId);
@@ -26,14 +27,14 @@ void Character::StartDownloading(CharacterDownloadDelegate callback) {
         if (!url) engine::log::Error("The content \"{0}\" has no package address; it cannot be downloaded.", Id());
         // Ends like a failed transfer, so that its watcher hears the end in the next report.
         _downloading = false;
-        _shared->_success = false;
+        state._success = false;
         return;
     }
     VxNetwork::C2SPacket::SendRequest_Download(_requestId, *url, DownloadFile());
 }
 
 void Character::CancelDownloading() {
-    const bool unzipping = _shared->_unzipping;
+    const bool unzipping = IsUnzipping();
     engine::log::Info("cancel download _downloading == {0} , _unzipping == {1}", _downloading, unzipping);
     _requestCancel = true;
     if (_downloading)
@@ -43,9 +44,10 @@ void Character::CancelDownloading() {
 }
 
 void Character::SetDownloadProgress(float progress) {
-    _shared->_downloadingProgress = std::clamp(progress, 0.0f, 1.0f);
-    _shared->_success = true;
-    _shared->_unzipingProgress = 0;
+    UnzipState& state = Shared();
+    state._downloadingProgress = std::clamp(progress, 0.0f, 1.0f);
+    state._success = true;
+    state._unzipingProgress = 0;
 }
 
 void Character::SetDownloadCompleteCallback(bool success, const Bytes& data) {
@@ -54,11 +56,11 @@ void Character::SetDownloadCompleteCallback(bool success, const Bytes& data) {
     if (success)
         SaveData(data, nullptr);
     else
-        _shared->_success = false;
+        Shared()._success = false;
 }
 
 void Character::SaveData(const Bytes& data, UnzipCompleteDelegate callback) {
-    _shared->_unzipping = true;
+    Shared()._unzipping = true;
     const std::string unzipPath = FileConstants::GetPathForDocumentsPath("");
     engine::log::Info("WriteAllBytesAsync unzipPath: {0}", unzipPath);
 
@@ -95,8 +97,13 @@ void Character::SaveData(const Bytes& data, UnzipCompleteDelegate callback) {
                                                    std::move(progress));
 }
 
+Character::UnzipState& Character::Shared() {
+    if (!_shared) _shared = std::make_shared<UnzipState>();
+    return *_shared;
+}
+
 void Character::TakeUnzipOutcome() const {
-    if (_shared->_outcome.load() == UnzipState::None) return;
+    if (!_shared || _shared->_outcome.load() == UnzipState::None) return;
     const int outcome = _shared->_outcome.exchange(UnzipState::None);
     if (_characterData && outcome != UnzipState::None)
         _characterData->_needDownloadContent = outcome != UnzipState::Succeeded;
@@ -105,14 +112,15 @@ void Character::TakeUnzipOutcome() const {
 void Character::UpdateDownloading() {
     TakeUnzipOutcome();
     if (!_downloadingProcess) return;
+    UnzipState& state = Shared();
     // Read before the values reported: an unpacking seen ended has written its last values.
-    const bool ended = !_downloading && !_shared->_unzipping;
+    const bool ended = !_downloading && !state._unzipping;
     if (CharacterDownloadDelegate callback = _downloadCallback)
-        callback(this, _shared->_downloadingProgress, _shared->_unzipingProgress, _shared->_success);
+        callback(this, state._downloadingProgress, state._unzipingProgress, state._success);
     // A watcher that started a new download meanwhile keeps it.
     if (!ended || _downloading) return;
     _downloadingProcess = false;
-    _shared->_downloadingProgress = 0;
-    _shared->_unzipingProgress = 0;
+    state._downloadingProgress = 0;
+    state._unzipingProgress = 0;
     _downloadCallback = nullptr;
 }

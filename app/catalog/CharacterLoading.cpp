@@ -35,39 +35,48 @@ void LoadTemplate(const std::string& assetPath, std::function<void(engine::GameO
 
 }  // namespace
 
+Character::Playback& Character::PlaybackState() {
+    if (!_playback) _playback = std::make_unique<Playback>();
+    return *_playback;
+}
+
 bool Character::StartLoading(CharacterAsyncLoadDelegate callback) {
     if (_startLoading) return false;
     Release();
-    _loadingCallback = std::move(callback);
+    Playback& playback = PlaybackState();
+    playback._loadingCallback = std::move(callback);
     _startLoading = true;
-    engine::log::Info("Character StartLoading: {0}, {1}", _assetPath, _requestId);
+    const std::string assetPath = AssetPath();
+    engine::log::Info("Character StartLoading: {0}, {1}", assetPath, _requestId);
 
     if (_type == CategoryType::SONG) {
         VideoPlayerManager& player = VideoPlayerManager::Instance();
         player.RegisterObserver(this);
-        _videoPlayer = &player;
+        playback._videoPlayer = &player;
         OnLoading(true);
         return true;
     }
 
-    std::weak_ptr<int> life = _life;
-    LoadTemplate(_assetPath, [this, life](engine::GameObject* character) {
+    std::weak_ptr<int> life = playback._life;
+    LoadTemplate(assetPath, [this, life](engine::GameObject* character) {
         if (life.expired()) return Discard(character);
-        _character = character;
+        _playback->_character = character;
         engine::log::Info("Character character: {0}", character != nullptr);
         LoadBackground([this, life](engine::GameObject* background) {
             if (life.expired()) return Discard(background);
-            _background = background;
-            if (_character) _character->SetActive(false);
-            if (_background) _background->SetActive(false);
-            OnLoading(_character && _background);
+            engine::GameObject* loaded = CharacterObject();
+            _playback->_background = background;
+            if (loaded) loaded->SetActive(false);
+            if (background) background->SetActive(false);
+            OnLoading(loaded && background);
         });
     });
     return true;
 }
 
 void Character::LoadBackground(std::function<void(engine::GameObject* background)> callback) {
-    const DalboContentsInfo* info = _character ? _character->GetComponent<DalboContentsInfo>() : nullptr;
+    engine::GameObject* character = CharacterObject();
+    const DalboContentsInfo* info = character ? character->GetComponent<DalboContentsInfo>() : nullptr;
     if (!info) {
         if (callback) callback(nullptr);
         return;
@@ -84,28 +93,29 @@ void Character::LoadBackground(std::function<void(engine::GameObject* background
 
 void Character::OnLoading(bool success) {
     _startLoading = false;
-    if (!_loadingCallback) return;
+    if (!_playback || !_playback->_loadingCallback) return;
     engine::log::Info("Character Download: {0}, {1}", success, Id());
     const std::string id = Id();
-    std::exchange(_loadingCallback, nullptr)(this, success, id);
+    std::exchange(_playback->_loadingCallback, nullptr)(this, success, id);
 }
 
 void Character::SetAttach(engine::Transform* characterParent, engine::Transform* backgroundParent) {
     CameraManager::Instance().Reset();
     if (characterParent) {
         characterParent->SetLocalPosition({0, 0, 0});
-        if (engine::GameObject* character = _character.Get())
+        if (engine::GameObject* character = CharacterObject())
             character->SetParent(&characterParent->GetGameObject());
         characterParent->SetLocalPosition({0, 0, 10});
     }
     if (backgroundParent)
-        if (engine::GameObject* background = _background.Get())
+        if (engine::GameObject* background = BackgroundObject())
             background->SetParent(&backgroundParent->GetGameObject());
 }
 
 void Character::Play(CharacterEndPlaying endCallback) {
-    _endCallback = std::move(endCallback);
-    std::weak_ptr<int> life = _life;
+    Playback& playback = PlaybackState();
+    playback._endCallback = std::move(endCallback);
+    std::weak_ptr<int> life = playback._life;
     if (_type == CategoryType::SONG) {
         OrbiPlayerManager::Instance().PlayContents(
             FilePath(),
@@ -115,26 +125,28 @@ void Character::Play(CharacterEndPlaying endCallback) {
             [this, life](bool success) {
                 if (!life.expired()) OnEndPlaying(success);
             });
-    } else if (_character) {
+    } else if (CharacterObject()) {
         CameraManager::Instance().PlayContents(*this, [this, life](bool success) {
             if (!life.expired()) OnEndPlaying(success);
         });
-    } else if (_endCallback) {
-        std::exchange(_endCallback, nullptr)(this);
+    } else if (playback._endCallback) {
+        std::exchange(playback._endCallback, nullptr)(this);
     }
 }
 
 // Assets are freed with their last user, so there is no separate unloading of unused assets
 // after playing or releasing.
 void Character::OnEndPlaying(bool) {
-    if (_endCallback) std::exchange(_endCallback, nullptr)(this);
+    if (_playback && _playback->_endCallback) std::exchange(_playback->_endCallback, nullptr)(this);
 }
 
 void Character::Release() {
     if (_type == CategoryType::SONG) VideoPlayerManager::Instance().Release();
-    Discard(_character.Get());
-    _character.Reset();
-    Discard(_background.Get());
-    _background.Reset();
+    if (_playback) {
+        Discard(_playback->_character.Get());
+        _playback->_character.Reset();
+        Discard(_playback->_background.Get());
+        _playback->_background.Reset();
+    }
     CameraManager::Instance().StopContents();
 }

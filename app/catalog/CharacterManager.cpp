@@ -2,6 +2,7 @@
 // the runtime objects, the download answers and the per-frame reports.
 #include "catalog/CharacterManager.h"
 
+#include "catalog/ThumbnailCacheSnapshot.h"
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"
 #include "persist/SaveManager.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Log.h"
 
 #include <stdexcept>
-#include <unordered_set>
 
 using VxNetwork::C2S;
 using VxNetwork::WebStatusCode;
@@ -22,6 +22,12 @@ const engine::ComponentRegistration<CharacterManager> kRegistration("CharacterMa
 // Request ids of the items: 17 + a new id of the generator, so that they never meet the fixed
 // ids of the boot's downloads.
 constexpr std::int32_t kRequestIdBase = 17;
+
+// The generator ids whose request ids are issued already.
+struct IssuedIds {
+    const InsertionOrderedMap<std::int32_t, Character*>& requestIndex;
+    bool contains(std::int32_t generatorId) const { return requestIndex.Contains(kRequestIdBase + generatorId); }
+};
 
 // The records of one save file under their ids; a second record with an id is an error.
 template <class Record>
@@ -46,10 +52,11 @@ std::vector<Record> ListOf(const InsertionOrderedMap<std::string, std::shared_pt
 
 // Modifies the kept record of each server entry, or adds a new one.
 template <class Record, class ServerEntry>
-void Merge(InsertionOrderedMap<std::string, std::shared_ptr<Record>>& map, const std::vector<ServerEntry>& entries) {
+void Merge(InsertionOrderedMap<std::string, std::shared_ptr<Record>>& map, const std::vector<ServerEntry>& entries,
+           ThumbnailCacheSnapshot& cache) {
     for (const ServerEntry& entry : entries) {
         if (std::shared_ptr<Record>* kept = map.Find(entry.id)) {
-            (*kept)->Modify(entry);
+            (*kept)->Modify(entry, cache);
             continue;
         }
         auto record = std::make_shared<Record>();
@@ -80,9 +87,9 @@ void CharacterManager::Release() {
 void CharacterManager::ClearRuntime() {
     _characters.clear();
     _categoryIndex.clear();
-    _requestIndex.clear();
-    _characterObjects.clear();
-    _categoryObjects.clear();
+    _requestIndex.Clear();
+    _characterObjects.Clear();
+    _categoryObjects.Clear();
 }
 
 void CharacterManager::LoadData() {
@@ -124,33 +131,53 @@ void CharacterManager::SetSongsInfo(const VxNetwork::ContentsInfoResult& content
 
 void CharacterManager::SetData(const std::vector<VxNetwork::Category>& categories,
                                const std::vector<VxNetwork::Content>& contents) {
-    Merge(_categoryDatas, categories);
-    Merge(_characterDatas, contents);
+    ThumbnailCacheSnapshot cache;
+    Merge(_categoryDatas, categories, cache);
+    Merge(_characterDatas, contents, cache);
 }
 
 void CharacterManager::SetCategoryContents() {
+    RebuildCategoryContents();
+    SaveData();
+}
+
+void CharacterManager::RebuildCategoryContents() {
     ClearRuntime();
-    // The generator's ids drawn in this rebuild, so that no two items share a request id.
-    std::unordered_set<std::int32_t> generated;
-    SaveManager& ids = SaveManager::Instance();
+    // Room for every listed id; those without a record are skipped below.
+    std::size_t items = 0;
+    for (const auto& [categoryId, categoryData] : _categoryDatas) items += categoryData->_contents.size();
+    _categoryObjects.Reset(_categoryDatas.Size());
+    _characterObjects.Reset(items);
+    _requestIndex.Reserve(items);
+    _categoryIndex.reserve(_categoryDatas.Size());
     _characters.reserve(_categoryDatas.Size());
+    // A generator id is taken once its request id is issued in this rebuild, so that no two
+    // items share a request id.
+    const IssuedIds issued{_requestIndex};
+    SaveManager& ids = SaveManager::Instance();
+    // A category's records are looked up before its items are made, with the memory asked for
+    // ahead, so that in a large catalogue the fetches of one category overlap.
+    std::vector<const std::shared_ptr<CharacterData>*> records;
     for (const auto& [categoryId, categoryData] : _categoryDatas) {
-        Category& category = _categoryObjects.emplace_back(categoryData);
+        Category& category = _categoryObjects.Emplace(categoryData);
         _categoryIndex.emplace(&category, _characters.size());
         CategoryEntry& entry = _characters.emplace_back(CategoryEntry{&category, {}});
         entry.characters.reserve(categoryData->_contents.size());
+        records.clear();
+        for (const std::string& contentId : categoryData->_contents) _characterDatas.Prefetch(contentId);
         for (const std::string& contentId : categoryData->_contents) {
-            const std::shared_ptr<CharacterData>* characterData = _characterDatas.Find(contentId);
-            if (!characterData) continue;
-            const std::int32_t generatorId = ids.GetGeneratorId(generated);
-            generated.insert(generatorId);
-            Character& character =
-                _characterObjects.emplace_back(*characterData, kRequestIdBase + generatorId, categoryData->_type);
+            const std::shared_ptr<CharacterData>* record = _characterDatas.Find(contentId);
+            records.push_back(record);
+            if (record) __builtin_prefetch(record->get());
+        }
+        for (const std::shared_ptr<CharacterData>* record : records) {
+            if (!record) continue;
+            const std::int32_t requestId = kRequestIdBase + ids.GetGeneratorId(issued);
+            Character& character = _characterObjects.Emplace(*record, requestId, categoryData->_type);
             entry.characters.push_back(&character);
-            _requestIndex.try_emplace(character.RequestId(), &character);
+            _requestIndex.TryAdd(character.RequestId(), &character);
         }
     }
-    SaveData();
 }
 
 void CharacterManager::Update() {

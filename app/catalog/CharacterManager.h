@@ -16,6 +16,7 @@
 #include "catalog/Character.h"
 #include "catalog/CharacterData.h"
 #include "catalog/InsertionOrderedMap.h"
+#include "catalog/ObjectBlock.h"
 #include "core/SingletonGameObject.h"
 #include "network/WebManager.h"
 #include "network/models/ContentsInfo.h"
@@ -24,7 +25,6 @@
 #include "engine/scene/Transform.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +60,8 @@ public:
     void SetData(const std::vector<VxNetwork::Category>& categories, const std::vector<VxNetwork::Content>& contents);
     // Rebuilds the runtime categories and items, every item with a new request id, and saves.
     void SetCategoryContents();
+    // The rebuild without the save.
+    void RebuildCategoryContents();
 
     // The runtime categories of the type in catalogue order; none while there are none at all.
     std::optional<std::vector<Category*>> GetCategory(CategoryType categoryType);
@@ -132,12 +134,12 @@ private:
     InsertionOrderedMap<std::string, std::shared_ptr<CategoryData>> _categoryDatas;
     InsertionOrderedMap<std::string, std::shared_ptr<CharacterData>> _characterDatas;
     // _characters: the runtime categories in order with their items; the objects themselves
-    // live in the two deques, the index finds a category's entry and an item by request id.
+    // live in the two blocks, the indexes find a category's entry and an item by request id.
     std::vector<CategoryEntry> _characters;
-    std::deque<Category> _categoryObjects;
-    std::deque<Character> _characterObjects;
+    ObjectBlock<Category> _categoryObjects;
+    ObjectBlock<Character> _characterObjects;
     std::unordered_map<const Category*, std::size_t> _categoryIndex;
-    std::unordered_map<std::int32_t, Character*> _requestIndex;
+    InsertionOrderedMap<std::int32_t, Character*> _requestIndex;
     engine::Handle<engine::Transform> _characterParent;
     engine::Handle<engine::Transform> _backgroundParent;
 };

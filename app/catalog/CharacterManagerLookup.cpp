@@ -83,8 +83,8 @@ Character* CharacterManager::GetCharacter(std::string_view categoryId, std::stri
 }
 
 Character* CharacterManager::FindByRequestId(std::int32_t requestId) const {
-    const auto found = _requestIndex.find(requestId);
-    return found == _requestIndex.end() ? nullptr : found->second;
+    Character* const* found = _requestIndex.Find(requestId);
+    return found ? *found : nullptr;
 }
 
 Character* CharacterManager::GetCharacter(std::int32_t requestId) {

@@ -40,17 +40,6 @@ LocalNotificationAction CallAction(const NotificationData& data) {
     return {data._contentsId, data._title, true, SaveManager::kCallTarget, SaveManager::kCallHandler};
 }
 
-// Draws ids until one is not `taken`.
-template <class Taken>
-std::int32_t Draw(std::mt19937& random, Taken taken) {
-    std::uniform_int_distribution<std::int32_t> distribution(0, SaveManager::GeneratorId::kUpperBound - 1);
-    std::int32_t id = 0;
-    do {
-        id = distribution(random);
-    } while (taken(id));
-    return id;
-}
-
 }  // namespace
 
 std::mt19937& SaveManager::GeneratorId::Random() {
@@ -62,11 +51,7 @@ std::mt19937& SaveManager::GeneratorId::Random() {
 void SaveManager::GeneratorId::SeedForTesting(std::uint32_t seed) { Random().seed(seed); }
 
 std::int32_t SaveManager::GeneratorId::Next(const std::vector<std::int32_t>& generatedList) {
-    return Draw(Random(), [&](std::int32_t id) { return Contains(generatedList, id); });
-}
-
-std::int32_t SaveManager::GeneratorId::Next(const std::unordered_set<std::int32_t>& generatedList) {
-    return Draw(Random(), [&](std::int32_t id) { return generatedList.contains(id); });
+    return Draw([&](std::int32_t id) { return Contains(generatedList, id); });
 }
 
 SaveManager::SaveManager() { LoadNotification(); }
