@@ -14,8 +14,10 @@ packages=(
   ffmpeg espeak-ng
   # independent save-file peer for the interoperability tests and benchmarks
   mono-mcs mono-runtime
-  # the standard tools the unpacking benchmark compares with
-  unzip libarchive-tools
+  # the standard tools the benchmarks compare with; curl also probes the content server
+  unzip libarchive-tools curl
+  # the static deployment of the content server, checked against it by the tests
+  nginx
 )
 
 missing=()

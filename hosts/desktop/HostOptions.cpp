@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "CameraSetup.h"
+
 #include <charconv>
 
 namespace {
@@ -62,6 +64,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
                 return result;
             }
             options.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
+        } else if (ParseCameraOption(argument, options.fakeCameraAngle, result.error)) {
+            if (!result.error.empty()) return result;
         } else {
             result.error = "unknown option \"" + argument + "\" (see --help)";
             return result;
@@ -81,6 +85,9 @@ std::string HostUsage(const std::string& program) {
            "  --config FILE      read settings from FILE (lines of key = value)\n"
            "  --set KEY=VALUE    override one setting (e.g. support.mail=help@example.org)\n"
            "  --call CONTENTS    start as if the reserved-call notification for CONTENTS was tapped\n"
+           "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
+           "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
+           "                     computer's cameras are used, none when headless\n"
            "  --help             show this text\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";

@@ -11,6 +11,7 @@ struct HostOptions {
     std::optional<std::string> dataDir;  // overrides the default data directory
     std::optional<std::string> configFile;
     std::optional<std::string> callContentsId;  // launched from a reserved call's notification
+    std::optional<int> fakeCameraAngle;         // the synthetic front camera, with its rotation angle
     std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
     bool help = false;
 };

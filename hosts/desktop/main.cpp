@@ -2,6 +2,7 @@
 // desktop device services, starts the first scene with the application root, runs the frame
 // loop until Ctrl-C (or --frames N), then shuts the application down in order.
 #include "HostOptions.h"
+#include "CameraSetup.h"
 #include "FirstScene.h"
 
 #include "core/AppSettings.h"
@@ -57,6 +58,7 @@ int Run(const HostOptions& options) {
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
     engine::DesktopUrlOpener urlOpener;
+    const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
     engine::PlatformServices& platform = engine::Platform();
     platform.persistentDataPath = dataDir;
@@ -65,6 +67,7 @@ int Run(const HostOptions& options) {
     platform.notifications = &notifications;
     platform.push = &push;
     platform.urlOpener = &urlOpener;
+    platform.cameras = cameras.get();
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.

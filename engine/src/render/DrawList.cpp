@@ -12,4 +12,9 @@ void DrawList::AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<co
     commands_.push_back(std::move(triangles));
 }
 
+// Built in place: GCC 12 warns, wrongly, of uninitialised variant storage when a small command
+// is made and then moved into the list.
+void DrawList::PushClip(Rect rect) { commands_.emplace_back(std::in_place_type<DrawPushClip>, rect); }
+void DrawList::PopClip() { commands_.emplace_back(std::in_place_type<DrawPopClip>); }
+
 }  // namespace engine

@@ -27,8 +27,10 @@ Rect RectTransform::ParentRect() const {
     return parentRect ? parentRect->GetRect() : Rect{};
 }
 
-Rect RectTransform::GetRect() const {
-    Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, ParentRect().Size()) + sizeDelta_;
+Rect RectTransform::GetRect() const { return GetRect(ParentRect()); }
+
+Rect RectTransform::GetRect(const Rect& parentRect) const {
+    Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentRect.Size()) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -39,8 +41,9 @@ Rect RectTransform::RectInParent() const {
     return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
-Vector3 RectTransform::LocalPosition() const {
-    Rect parent = ParentRect();
+Vector3 RectTransform::LocalPosition() const { return LocalPosition(ParentRect()); }
+
+Vector3 RectTransform::LocalPosition(const Rect& parent) const {
     Vector2 reference = parent.Min() + Vector2::Scale(Lerp(anchorMin_, anchorMax_, pivot_), parent.Size());
     Vector2 position = reference + anchoredPosition_;
     return {position.x, position.y, z_};

@@ -264,7 +264,7 @@ TEST_F(MixerAudioSourceTest, LongOggVorbisMusicStreamsAndLoops) {
     EXPECT_EQ(Mixer().StreamedVoiceCount(), 0);
 }
 
-TEST_F(MixerAudioSourceTest, AClipWhoseBundleWasUnloadedIsReportedAndKeepsTime) {
+TEST_F(MixerAudioSourceTest, AClipWhoseBundleWasUnloadedIsReportedAndEnds) {
     auto clip = std::const_pointer_cast<AudioClip>(Silence("gone", 2));
     clip->Invalidate();
     LogCapture capture;
@@ -272,9 +272,8 @@ TEST_F(MixerAudioSourceTest, AClipWhoseBundleWasUnloadedIsReportedAndKeepsTime) 
     source.Play();
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "The sound \"gone\" cannot play: its bundle was unloaded"));
     EXPECT_EQ(Mixer().VoiceCount(), 0);
-    Step(1);
-    EXPECT_TRUE(source.IsPlaying());
-    EXPECT_FLOAT_EQ(source.Time(), 1);
+    Step(0.1);  // an unloaded clip has no length left
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ class NotificationService;
 class PushService;
 class UrlOpener;
 class StatusOverlay;
+class CameraService;
 
 struct PlatformServices {
     std::filesystem::path persistentDataPath;  // the application's data directory
@@ -22,6 +23,7 @@ struct PlatformServices {
     PushService* push = nullptr;
     UrlOpener* urlOpener = nullptr;
     StatusOverlay* overlay = nullptr;  // none when headless
+    CameraService* cameras = nullptr;  // none: the device has no camera
     // Set when the application was opened by tapping a reserved call's notification: the
     // content to offer.
     std::optional<std::string> launchCallContentsId;

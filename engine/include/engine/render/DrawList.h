@@ -68,8 +68,8 @@ public:
     // texture's `uv` rectangle (x, y = top-left, in 0..1) spread over it.
     void AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<const Texture> texture, Rect uv, Color color);
     void Add(DrawCommand command) { commands_.push_back(std::move(command)); }
-    void PushClip(Rect rect) { commands_.push_back(DrawPushClip{rect}); }
-    void PopClip() { commands_.push_back(DrawPopClip{}); }
+    void PushClip(Rect rect);
+    void PopClip();
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     bool Empty() const { return commands_.empty(); }

@@ -41,6 +41,10 @@ public:
     Rect GetRect() const;
     // The rectangle in the parent's space.
     Rect RectInParent() const;
+    // GetRect and LocalPosition given the parent's rectangle (an empty one for a parent without
+    // a RectTransform), for walks down a tree that already know it.
+    Rect GetRect(const Rect& parentRect) const;
+    Vector3 LocalPosition(const Rect& parentRect) const;
 
     Vector3 LocalPosition() const override;
     // Sets anchoredPosition (x, y) so the pivot lands at `position`, and keeps z.

@@ -1,0 +1,65 @@
+#include "engine/ui/UiPass.h"
+
+#include "DrawGraphics.h"
+#include "UiTree.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+const ComponentRegistration<RectMask> kRectMask("RectMask");
+
+class Drawer final : public detail::UiVisitor {
+public:
+    explicit Drawer(DrawList& list) : list_(list) {
+        clips_.push_back({0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+    }
+
+    bool Enter(const detail::UiNode& node) override {
+        for (const Graphic* graphic : node.object.GetComponents<Graphic>()) {
+            if (!graphic->Enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(graphic))
+                detail::DrawImage(list_, *image, node, clips_.back());
+            else if (const auto* raw = dynamic_cast<const RawImage*>(graphic))
+                detail::DrawRawImage(list_, *raw, node, clips_.back());
+            else if (const auto* text = dynamic_cast<const Text*>(graphic))
+                detail::DrawTextGraphic(list_, *text, node, clips_.back());
+        }
+        if (detail::MasksChildren(node.object)) {
+            const Rect clip = detail::Bounds(detail::ScreenCorners(node.placement.toWorld, node.placement.rect));
+            const Rect open = detail::Intersect(clips_.back(), clip);
+            // Nothing below a mask that shows nothing can be seen.
+            if (open.width <= 0 || open.height <= 0) return false;
+            list_.PushClip(clip);
+            clips_.push_back(open);
+        }
+        return true;
+    }
+
+    void Leave(const detail::UiNode& node) override {
+        if (!detail::MasksChildren(node.object)) return;
+        list_.PopClip();
+        clips_.pop_back();
+    }
+
+private:
+    DrawList& list_;
+    std::vector<Rect> clips_;  // the screen, then each open mask's clip intersected with those before
+};
+
+}  // namespace
+
+void DrawUi(DrawList& list) {
+    Drawer drawer(list);
+    detail::WalkUi(drawer);
+}
+
+}  // namespace engine

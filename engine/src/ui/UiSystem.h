@@ -1,0 +1,31 @@
+#pragma once
+// The UI of the current engine: its enabled canvases and the pointer router that its input pump
+// feeds with each frame's pointer events. One system per engine, owned by the pump it
+// registers, so it goes away with the engine. Main thread only.
+#include "PointerRouter.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine::detail {
+
+class UiSystem {
+public:
+    // The current engine's system, created (with its pump) on first use.
+    static std::shared_ptr<UiSystem> ForCurrentEngine();
+    // The current engine's system if it has one (no canvas was ever enabled: none).
+    static UiSystem* Existing();
+
+    void Add(Canvas& canvas);
+    void Remove(const Canvas& canvas);
+    // The enabled root canvases in drawing order.
+    std::vector<Canvas*> RootCanvases() const;
+
+private:
+    std::vector<Handle<Canvas>> canvases_;
+    PointerRouter router_;
+};
+
+}  // namespace engine::detail

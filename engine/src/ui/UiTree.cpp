@@ -1,0 +1,47 @@
+#include "UiTree.h"
+
+#include "UiSystem.h"
+#include "engine/anim/CanvasGroup.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine::detail {
+namespace {
+
+float GroupAlpha(const GameObject& object) {
+    float alpha = 1;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>())
+        if (group->Enabled()) alpha *= group->Alpha();
+    return alpha;
+}
+
+void Walk(UiVisitor& visitor, GameObject& object, const Placement& placement, float parentAlpha) {
+    const UiNode node{object, placement, parentAlpha * GroupAlpha(object)};
+    if (!visitor.Enter(node)) return;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject* child = object.GetChild(i);
+        if (child->ActiveSelf()) Walk(visitor, *child, PlaceChild(placement, *child), node.alpha);
+    }
+    visitor.Leave(node);
+}
+
+}  // namespace
+
+void WalkUi(UiVisitor& visitor) {
+    UiSystem* system = UiSystem::Existing();
+    if (!system) return;
+    for (Canvas* canvas : system->RootCanvases()) {
+        GameObject& root = canvas->GetGameObject();
+        // The groups above a canvas count too.
+        float alpha = 1;
+        for (const GameObject* above = root.Parent(); above; above = above->Parent()) alpha *= GroupAlpha(*above);
+        Walk(visitor, root, PlaceObject(root), alpha);
+    }
+}
+
+bool MasksChildren(const GameObject& object) {
+    const RectMask* mask = object.GetComponent<RectMask>();
+    return mask && mask->Enabled();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,33 @@
+#pragma once
+// Walks the UI trees of the root canvases in drawing order: each canvas's active objects,
+// parents before children and children in order, with their placements and the product of the
+// enabled CanvasGroups' alphas from the canvas down. Main thread only.
+#include "UiGeometry.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::detail {
+
+struct UiNode {
+    GameObject& object;
+    const Placement& placement;
+    float alpha;
+};
+
+class UiVisitor {
+public:
+    virtual ~UiVisitor() = default;
+    // Answers whether to walk the object's children.
+    virtual bool Enter(const UiNode& node) = 0;
+    // After the children of an object that Enter let in.
+    virtual void Leave(const UiNode& node) { (void)node; }
+};
+
+void WalkUi(UiVisitor& visitor);
+
+// The object has an enabled RectMask.
+bool MasksChildren(const GameObject& object);
+
+}  // namespace engine::detail
