@@ -283,8 +283,9 @@ TEST_F(CharacterManagerTest, StartingTheDownloadOfAMissingItemReportsFailureAtOn
 }
 
 TEST_F(CharacterManagerTest, ThumbnailsStillToFetchInCatalogueOrderWithoutUnusableAddresses) {
-    const std::string cached = "http://example.com/thumbs/cached.png";
-    WriteFile(DataPath("cache/thumbs/cached.png"));
+    const std::string cached = "http://example.com/thumbs/cached.png?v=2";
+    WriteFile(DataPath("cache/thumbs/cached.png?v=2"));
+    WriteFile(DataPath("cache/thumbs/cached.png"));  // another version's file does not count
     VxNetwork::ContentsInfoResult answer{
         {ServerContent("ab_1", 1, "http://example.com/thumbs/ab_1.png"), ServerContent("ab_2", 1, cached),
          ServerContent("ab_3", 1, ""), ServerContent("ab_4", 1, "http://example.com/../../save/characterData")},
@@ -304,6 +305,12 @@ TEST_F(CharacterManagerTest, ThumbnailsStillToFetchInCatalogueOrderWithoutUnusab
     EXPECT_THAT(Manager().GetAllThumbImage(),
                 ElementsAre("http://example.com/thumbs/animals.png", "http://example.com/thumbs/ab_1.png",
                             "http://example.com/thumbs/ab_1.png"));
+
+    // Each merge looks at the cache as it is then.
+    WriteFile(DataPath("cache/thumbs/ab_1.png"));
+    Manager().SetContentsInfo(answer);
+    Manager().SetCategoryContents();
+    EXPECT_THAT(Manager().GetAllThumbImage(), ElementsAre("http://example.com/thumbs/animals.png"));
 }
 
 TEST_F(CharacterManagerTest, OldGenerationItemsAreThoseWithOldFilesAndAPackageAddress) {
