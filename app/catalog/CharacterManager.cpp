@@ -29,6 +29,11 @@ struct IssuedIds {
     bool contains(std::int32_t generatorId) const { return requestIndex.Contains(kRequestIdBase + generatorId); }
 };
 
+// No id is taken: draws that are checked afterwards.
+struct NoIds {
+    bool contains(std::int32_t) const { return false; }
+};
+
 // The records of one save file under their ids; a second record with an id is an error.
 template <class Record>
 void Enter(InsertionOrderedMap<std::string, std::shared_ptr<Record>>& map, std::vector<Record> records,
@@ -143,40 +148,56 @@ void CharacterManager::SetCategoryContents() {
 
 void CharacterManager::RebuildCategoryContents() {
     ClearRuntime();
-    // Room for every listed id; those without a record are skipped below.
-    std::size_t items = 0;
-    for (const auto& [categoryId, categoryData] : _categoryDatas) items += categoryData->_contents.size();
+    // Room for every listed id; those without a record are skipped.
+    std::size_t listed = 0;
+    for (const auto& [categoryId, categoryData] : _categoryDatas) listed += categoryData->_contents.size();
     _categoryObjects.Reset(_categoryDatas.Size());
-    _characterObjects.Reset(items);
-    _requestIndex.Reserve(items);
+    _characterObjects.Reset(listed);
+    _requestIndex.Reserve(listed);
     _categoryIndex.reserve(_categoryDatas.Size());
     _characters.reserve(_categoryDatas.Size());
-    // A generator id is taken once its request id is issued in this rebuild, so that no two
-    // items share a request id.
-    const IssuedIds issued{_requestIndex};
-    SaveManager& ids = SaveManager::Instance();
-    // A category's records are looked up before its items are made, with the memory asked for
-    // ahead, so that in a large catalogue the fetches of one category overlap.
-    std::vector<const std::shared_ptr<CharacterData>*> records;
+
+    // The categories, and their items' records in catalogue order. Lookups in a large
+    // catalogue wait for memory; the table and the records are asked for ahead, so that the
+    // fetches of a category overlap.
+    struct Item {
+        std::size_t category;
+        const std::shared_ptr<CharacterData>* record;
+    };
+    std::vector<Item> items;
+    items.reserve(listed);
     for (const auto& [categoryId, categoryData] : _categoryDatas) {
         Category& category = _categoryObjects.Emplace(categoryData);
         _categoryIndex.emplace(&category, _characters.size());
-        CategoryEntry& entry = _characters.emplace_back(CategoryEntry{&category, {}});
-        entry.characters.reserve(categoryData->_contents.size());
-        records.clear();
+        _characters.push_back(CategoryEntry{&category, {}});
         for (const std::string& contentId : categoryData->_contents) _characterDatas.Prefetch(contentId);
-        for (const std::string& contentId : categoryData->_contents) {
-            const std::shared_ptr<CharacterData>* record = _characterDatas.Find(contentId);
-            records.push_back(record);
-            if (record) __builtin_prefetch(record->get());
-        }
-        for (const std::shared_ptr<CharacterData>* record : records) {
-            if (!record) continue;
-            const std::int32_t requestId = kRequestIdBase + ids.GetGeneratorId(issued);
-            Character& character = _characterObjects.Emplace(*record, requestId, categoryData->_type);
-            entry.characters.push_back(&character);
-            _requestIndex.TryAdd(character.RequestId(), &character);
-        }
+        for (const std::string& contentId : categoryData->_contents)
+            if (const std::shared_ptr<CharacterData>* record = _characterDatas.Find(contentId)) {
+                __builtin_prefetch(record->get());
+                items.push_back({_characters.size() - 1, record});
+            }
+    }
+
+    // Request ids: 17 + an id of the generator for each item, unique in this rebuild. All are
+    // drawn first, then entered in the request table in item order, the table walked ahead;
+    // an id already entered is drawn again.
+    SaveManager& ids = SaveManager::Instance();
+    std::vector<std::int32_t> requestIds(items.size());
+    for (std::int32_t& requestId : requestIds) requestId = kRequestIdBase + ids.GetGeneratorId(NoIds{});
+    constexpr std::size_t kAhead = 16;
+    const IssuedIds issued{_requestIndex};
+    for (std::size_t i = 0; i < requestIds.size(); ++i) {
+        if (i + kAhead < requestIds.size()) _requestIndex.Prefetch(requestIds[i + kAhead]);
+        while (!_requestIndex.TryAdd(requestIds[i], nullptr)) requestIds[i] = kRequestIdBase + ids.GetGeneratorId(issued);
+    }
+
+    // The items; the i-th entry of the request table is the i-th item's.
+    auto requestEntry = _requestIndex.begin();
+    for (std::size_t i = 0; i < items.size(); ++i, ++requestEntry) {
+        CategoryEntry& entry = _characters[items[i].category];
+        Character& character = _characterObjects.Emplace(*items[i].record, requestIds[i], entry.category->Type());
+        entry.characters.push_back(&character);
+        requestEntry->second = &character;
     }
 }
 
