@@ -173,6 +173,36 @@ TEST_F(CharacterManagerTest, EveryRebuildGivesEveryItemItsOwnNewRequestId) {
         for (Character* item : *Manager().GetCharactersById(category)) EXPECT_FALSE(first.contains(item->RequestId()));
 }
 
+TEST_F(CharacterManagerTest, RequestIdsStayUniqueWhenTheGeneratorRepeatsItself) {
+    // 100,000 draws from 2^30 values repeat themselves (about five times); with this seed the
+    // first ones do, as checked here, so the rebuild must draw again.
+    constexpr int kItems = 100'000;
+    SaveManager::GeneratorId::SeedForTesting(5);
+    std::set<std::int32_t> raw;
+    SaveManager::GeneratorId generator;
+    const std::vector<std::int32_t> none;
+    for (int i = 0; i < kItems; ++i) raw.insert(generator.Next(none));
+    ASSERT_LT(raw.size(), static_cast<std::size_t>(kItems));
+
+    VxNetwork::ContentsInfoResult answer;
+    for (int i = 0; i < kItems; ++i) {
+        answer.contents.push_back(ServerContent("c_" + std::to_string(i)));
+        if (i % 100 == 0) answer.category.push_back(ServerCategory("k" + std::to_string(i), "CALL", {}));
+        answer.category.back().contents.push_back(answer.contents.back().id);
+    }
+    Manager().SetContentsInfo(answer);
+    SaveManager::GeneratorId::SeedForTesting(5);
+    Manager().RebuildCategoryContents();
+    std::set<std::int32_t> requestIds;
+    const std::vector<Category*> categories = *Manager().GetCategory(CategoryType::CALL);
+    for (const Category* category : categories)
+        for (const Character* item : *Manager().GetCharacters(category)) {
+            requestIds.insert(item->RequestId());
+            ASSERT_EQ(Manager().GetCharacter(item->RequestId()), item);
+        }
+    EXPECT_EQ(requestIds.size(), static_cast<std::size_t>(kItems));
+}
+
 TEST_F(CharacterManagerTest, ADownloadAnswerWithARequestIdOfAnEarlierRebuildIsDropped) {
     MergeSample();
     Manager().SetCategoryContents();
