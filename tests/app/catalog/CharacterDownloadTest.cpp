@@ -31,8 +31,9 @@ class PackageServer {
 public:
     PackageServer() {
         server_.Routes().Get(R"(/packages/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const auto found = Packages().find(req.matches[1]);
-            if (found == Packages().end()) {
+            const std::map<std::string, std::string> packages = Packages();
+            const auto found = packages.find(req.matches[1]);
+            if (found == packages.end()) {
                 res.status = 404;
                 return;
             }

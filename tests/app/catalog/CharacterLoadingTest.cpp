@@ -105,11 +105,13 @@ TEST_F(CharacterLoadingTest, ACallLoadsItsCharacterAndARandomBackgroundAndIsPlac
                                   std::string("StartLoading success: true")}));
 
     // Release destroys both.
+    const engine::Handle<engine::GameObject> characterHandle(character), backgroundHandle(background);
     item.Release();
     Step();
     EXPECT_EQ(item.CharacterObject(), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("ab_1"), nullptr);
-    EXPECT_EQ(engine::GameObject::Find(background->Name()), nullptr);
+    EXPECT_EQ(item.BackgroundObject(), nullptr);
+    EXPECT_FALSE(characterHandle);
+    EXPECT_FALSE(backgroundHandle);
 }
 
 TEST_F(CharacterLoadingTest, EveryBackgroundVariantIsDrawnAndAMaximumOfOneOrLessIsTakenAsItIs) {
