@@ -10,6 +10,8 @@
 #include "network/models/ContentsInfo.h"
 #include "persist/SaveManager.h"
 
+#include "net/LoopbackServer.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -17,6 +19,8 @@
 #include "engine/scene/GameObject.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +35,35 @@ protected:
         ResourceManager::Instance().OnUpdate(engine::Time::DeltaTime());
         VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
     }
+};
+
+// A package server on loopback that never answers before the test ends: downloads stay in
+// flight while a test hands their answers to the catalogue itself, and nothing leaves the
+// machine.
+class HeldPackageServer {
+public:
+    HeldPackageServer() {
+        server_.Routes().Get(R"(/held/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            stopped_.wait(lock, [this] { return stopping_; });
+            res.status = 503;
+        });
+        server_.Start();
+    }
+    ~HeldPackageServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stopped_.notify_all();
+    }
+    std::string Url(const std::string& name) const { return server_.Url("/held/" + name); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    engine::test::LoopbackServer server_;  // last: stopped after the waiting answers are let go
 };
 
 class CatalogTestEnvironment : public AppTestEnvironment {
@@ -79,15 +112,16 @@ protected:
         category.contents = std::move(contents);
         return category;
     }
-    static VxNetwork::Content ServerContent(std::string id, std::int64_t fileVersion = 1, std::string colorImage = "",
-                                            std::string file = "") {
+    // A content whose package, unless `file` is given, is held on loopback.
+    VxNetwork::Content ServerContent(std::string id, std::int64_t fileVersion = 1, std::string colorImage = "",
+                                     std::string file = "") const {
         VxNetwork::Content content;
         content.id = id;
         content.name = id + " name";
         content.test = "t";
         content.colorImage = std::move(colorImage);
         content.grayImage = "http://example.com/gray/" + id + ".png";
-        content.file = file.empty() ? "http://example.com/packages/" + content.id + ".zip" : std::move(file);
+        content.file = file.empty() ? heldPackages.Url(content.id + ".zip") : std::move(file);
         content.fileVersion = fileVersion;
         return content;
     }
@@ -126,4 +160,5 @@ protected:
 
     engine::FakeClock clock;
     engine::Engine engine{clock};
+    HeldPackageServer heldPackages;
 };
