@@ -1,6 +1,7 @@
 #include "core/DalboVx.h"
 
 #include "assets/ResourceManager.h"
+#include "call/VideoPlayerManager.h"
 #include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
@@ -74,6 +75,7 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::Instance().Release();
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
+    VideoPlayerManager::DestroyInstance();
     CharacterManager::DestroyInstance();
     ResourceManager::Destroy();
     ResourceManager::DestroyInstance();

@@ -1,6 +1,7 @@
 // The catalogue: save files, the merge with the server, the rebuild with request ids, lookups
 // and the routing of download answers.
 #include "CatalogTestEnvironment.h"
+#include "call/VideoPlayerManager.h"
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"
 #include "persist/VxFunction.h"
@@ -426,6 +427,24 @@ TEST_F(CharacterManagerTest, LoadingASongCountsAsSuccessAndACallThatCannotLoadAs
     EXPECT_EQ(results[1], std::make_tuple(call, false, std::string("ab_1")));
     EXPECT_TRUE(log.Contains("StartLoading success: false"));
     EXPECT_EQ(call->CharacterObject(), nullptr);
+}
+
+TEST_F(CharacterManagerTest, ALoadedSongHearsTheVideoPlayerUntilItsItemIsGone) {
+    MergeSample();
+    Manager().SetCategoryContents();
+    Character* song = Manager().GetCharacter("songs", "song_1");
+    ASSERT_TRUE(Manager().StartLoading(nullptr, *song));
+    VideoPlayerManager& player = VideoPlayerManager::Instance();
+    EXPECT_FALSE(player.RegisterObserver(song));  // registered by the load
+    engine::LogCapture log;
+    player.StopVideo();
+    EXPECT_TRUE(log.Contains("VideoPlayerStop.!!"));
+
+    // The rebuild's new items take the old ones' places; none of them loaded.
+    Manager().SetCategoryContents();
+    log.Clear();
+    player.StopVideo();
+    EXPECT_FALSE(log.Contains("VideoPlayerStop.!!"));
 }
 
 }  // namespace
