@@ -55,6 +55,32 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string* text = value();
             if (!text) return result;
             options.callContentsId = *text;
+        } else if (argument == "--screenshot") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.screenshot = *text;
+        } else if (argument == "--screenshot-every") {
+            const std::string* text = value();
+            if (!text) return result;
+            long frames = 0;
+            if (!ParseFrames(*text, frames)) {
+                result.error = "--screenshot-every needs a positive whole number of frames, not \"" + *text + "\"";
+                return result;
+            }
+            const std::string* folder = value();
+            if (!folder) {
+                result.error = "--screenshot-every needs a number of frames and a folder";
+                return result;
+            }
+            options.screenshotEvery = HostOptions::Every{frames, *folder};
+        } else if (argument == "--script") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.script = *text;
+        } else if (argument == "--show-frame-time") {
+            options.showFrameTime = true;
+        } else if (argument == "--vsync") {
+            options.vsync = true;
         } else if (argument == "--set") {
             const std::string* text = value();
             if (!text) return result;
@@ -77,8 +103,17 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
 std::string HostUsage(const std::string& program) {
     return "usage: " + program + " [OPTIONS]\n"
            "Starts DalboPhone.\n\n"
-           "  --headless         run without a window (no display needed)\n"
+           "  --headless         draw into memory instead of a window (the default without\n"
+           "                     $DISPLAY or $WAYLAND_DISPLAY); frames are paced at the target\n"
+           "                     rate, or run as fast as they can with --frames\n"
            "  --frames N         stop after N frames and shut down in order\n"
+           "  --screenshot FILE  write the last frame drawn as a PNG when the program ends\n"
+           "  --screenshot-every N DIR\n"
+           "                     write every N-th frame as DIR/frame-000123.png\n"
+           "  --script FILE      drive the program from FILE, one command a line: tap PATH,\n"
+           "                     wait FRAMES, wait SECONDSs, back, screenshot FILE, quit (# comments)\n"
+           "  --show-frame-time  draw the frame time in a corner\n"
+           "  --vsync            wait for the display's refresh when showing a frame\n"
            "  --data-dir DIR     keep save files, preferences and downloads in DIR\n"
            "                     (default $XDG_DATA_HOME/dalbo-phone)\n"
            "  --server URL       content server base address (default http://127.0.0.1:8000)\n"

@@ -13,6 +13,15 @@ struct HostOptions {
     std::optional<std::string> callContentsId;  // launched from a reserved call's notification
     std::optional<int> fakeCameraAngle;         // the synthetic front camera, with its rotation angle
     std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
+    std::optional<std::string> screenshot;  // PNG of the last frame drawn
+    struct Every {
+        long frames = 0;
+        std::string folder;
+    };
+    std::optional<Every> screenshotEvery;  // every N-th frame as folder/frame-000123.png
+    std::optional<std::string> script;     // commands for the scripted driver
+    bool showFrameTime = false;
+    bool vsync = false;
     bool help = false;
 };
 

@@ -1,9 +1,11 @@
 // The desktop host: reads the options and settings, prepares the data directory, installs the
 // desktop device services, starts the first scene with the application root, runs the frame
-// loop until Ctrl-C (or --frames N), then shuts the application down in order.
-#include "HostOptions.h"
+// loop (FrameLoop.h: a window or headless) until Ctrl-C, a quit request or --frames N, then shuts
+// the application down in order.
 #include "CameraSetup.h"
 #include "FirstScene.h"
+#include "FrameLoop.h"
+#include "HostOptions.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
@@ -29,7 +31,6 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <thread>
 
 namespace {
 
@@ -100,17 +101,7 @@ int Run(const HostOptions& options) {
         }
     } shutdown{preferences};
 
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (long frame = 0; !quitRequested && !engine.QuitRequested() && (!options.frames || frame < *options.frames);
-         ++frame) {
-        engine.Frame();
-        const int framesPerSecond = screen.TargetFrameRate() > 0 ? screen.TargetFrameRate() : 60;
-        nextFrame += std::chrono::microseconds(1'000'000 / framesPerSecond);
-        const auto now = std::chrono::steady_clock::now();
-        if (nextFrame < now) nextFrame = now;  // a slow frame does not make the next ones rush
-        std::this_thread::sleep_until(nextFrame);
-    }
-    return 0;
+    return RunFrameLoop(engine, screen, options, quitRequested);
 }
 
 }  // namespace

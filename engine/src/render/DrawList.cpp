@@ -9,8 +9,12 @@ void DrawList::AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<co
     DrawTriangles triangles;
     triangles.texture = std::move(texture);
     for (int index : {0, 1, 2, 0, 2, 3}) triangles.vertices.push_back({corners[index], uvs[index], color});
-    commands_.push_back(std::move(triangles));
+    Add(std::move(triangles));
 }
+
+// Out of line: inlined into callers, GCC 12 warns, wrongly, of overlapping copies (-Wrestrict)
+// when the list grows and moves its texts.
+void DrawList::Add(DrawCommand command) { commands_.push_back(std::move(command)); }
 
 // Built in place: GCC 12 warns, wrongly, of uninitialised variant storage when a small command
 // is made and then moved into the list.

@@ -18,6 +18,9 @@ struct DrawVertex {
     Vector2 position;
     Vector2 uv;         // texture coordinates 0..1, (0, 0) the picture's top-left corner
     Color color;        // multiplies the texture (or is the colour when there is none)
+    // 1 / the vertex's depth in front of the camera, for texture coordinates that follow the
+    // perspective across a triangle (only ratios within a triangle matter); 1 for flat shapes.
+    float inverseDepth = 1;
 };
 
 // Triangles, three vertices each; textured when `texture` is set.
@@ -67,7 +70,7 @@ public:
     // A quad from its corners in order top-left, top-right, bottom-right, bottom-left, with the
     // texture's `uv` rectangle (x, y = top-left, in 0..1) spread over it.
     void AddQuad(const std::array<Vector2, 4>& corners, std::shared_ptr<const Texture> texture, Rect uv, Color color);
-    void Add(DrawCommand command) { commands_.push_back(std::move(command)); }
+    void Add(DrawCommand command);
     void PushClip(Rect rect);
     void PopClip();
 

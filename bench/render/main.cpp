@@ -1,0 +1,210 @@
+// Drawing benchmark: 600 headless frames at 800 x 1280 of a scrolling
+// list of 500 items (a rounded background, a picture and two texts each, inside the list's
+// clip) over a 3D scene (a background and three sprites, seen by a slightly turned camera so
+// the quads take the perspective grid). Each frame runs the engine's frame, the scene pass,
+// builds the list's commands and draws. The machine is shared and noisy: the run is repeated
+// (--rounds N, default 5, each on a fresh engine and renderer) and the round with the median
+// 99th percentile is reported. Prints each round's mean, median and 99th-percentile frame times,
+// the chosen round and peak memory, then one RESULT line.
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <fmt/format.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kFrames = 600;
+constexpr int kItems = 500;
+constexpr float kItemHeight = 120;
+constexpr float kItemGap = 10;
+constexpr Rect kViewport{0, 160, 800, 1000};
+
+// A picture with a soft pattern; `alpha` below 255 leaves a transparent border.
+std::shared_ptr<Texture> Picture(int size, int seed, bool transparentBorder) {
+    auto texture = std::make_shared<Texture>(size, size, "picture " + std::to_string(seed));
+    std::vector<std::uint8_t>& pixels = texture->MutablePixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            p[0] = static_cast<std::uint8_t>((x * 255 / size + seed * 40) & 0xFF);
+            p[1] = static_cast<std::uint8_t>((y * 255 / size + seed * 70) & 0xFF);
+            p[2] = static_cast<std::uint8_t>(((x ^ y) + seed * 20) & 0xFF);
+            const bool border = x < size / 8 || y < size / 8 || x >= size - size / 8 || y >= size - size / 8;
+            p[3] = transparentBorder && border ? 0 : 255;
+        }
+    texture->MarkChanged();
+    return texture;
+}
+
+void BuildScene(std::vector<std::shared_ptr<Texture>>& keep) {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
+    cameraObject.GetTransform().SetLocalEulerAngles({2, 6, 0});
+    cameraObject.AddComponent<Camera>();
+
+    const auto sprite = [&](const char* name, Vector3 position, Vector2 size, std::shared_ptr<Texture> texture, int order) {
+        GameObject& object = GameObject::Create(name);
+        object.GetTransform().SetLocalPosition(position);
+        SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.sprite = Sprite{texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                                 {0.5f, 0.5f}, 100};
+        renderer.size = size;
+        renderer.sortingOrder = order;
+        keep.push_back(std::move(texture));
+    };
+    // Large enough to fill the view, as the content's backgrounds do.
+    sprite("Background", {0, 0, 8}, {20, 30}, Picture(1024, 1, false), 0);
+    sprite("Body", {0, -1, 0}, {4, 4}, Picture(512, 2, true), 1);
+    sprite("Arm", {1.5f, -0.5f, 0}, {2, 2}, Picture(256, 3, true), 2);
+    sprite("Face", {0, 1, 0}, {2.5f, 2.5f}, Picture(256, 4, true), 3);
+}
+
+void AppendList(DrawList& list, float scroll, const std::vector<std::shared_ptr<Texture>>& thumbnails) {
+    list.Add(DrawShape{{0, 0, 800, 160}, 0, {1, 0.85f, 0.3f, 1}});
+    DrawText header;
+    header.text = "연속 통화";
+    header.rect = {0, 40, 800, 100};
+    header.fontSize = 48;
+    header.bold = true;
+    header.alignment = TextAnchor::MiddleCenter;
+    header.color = {0.2f, 0.15f, 0.1f, 1};
+    list.Add(header);
+
+    list.PushClip(kViewport);
+    for (int i = 0; i < kItems; ++i) {
+        const float y = kViewport.y + static_cast<float>(i) * (kItemHeight + kItemGap) - scroll;
+        list.Add(DrawShape{{24, y, 752, kItemHeight}, 24, {1, 1, 1, 0.92f}});
+        list.AddQuad({Vector2{40, y + 12}, {136, y + 12}, {136, y + 108}, {40, y + 108}},
+                     thumbnails[static_cast<std::size_t>(i) % thumbnails.size()], {0, 0, 1, 1}, {1, 1, 1, 1});
+        DrawText title;
+        title.text = fmt::format("달보 전화 {0}번", i + 1);
+        title.rect = {156, y + 14, 600, 44};
+        title.fontSize = 32;
+        title.bold = true;
+        title.color = {0.15f, 0.15f, 0.25f, 1};
+        list.Add(std::move(title));
+        DrawText detail;
+        detail.text = i % 2 ? "다운로드 받은 대화 중 랜덤 연결 됩니다." : "달보에게 전화가 왔습니다. 지금 받아보세요.";
+        detail.rect = {156, y + 62, 600, 44};
+        detail.fontSize = 24;
+        detail.color = {0.4f, 0.4f, 0.45f, 1};
+        list.Add(std::move(detail));
+    }
+    list.PopClip();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1);
+    return values[index];
+}
+
+double PeakRssMib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Round {
+    double mean = 0, median = 0, p99 = 0, worst = 0;
+    double drawnPerFrame = 0, culledPerFrame = 0;
+    int textsRendered = 0;
+};
+
+Round RunRound() {
+    FakeClock clock;
+    Engine engine(clock);
+    std::vector<std::shared_ptr<Texture>> sceneTextures;
+    BuildScene(sceneTextures);
+    std::vector<std::shared_ptr<Texture>> thumbnails;
+    for (int i = 0; i < 12; ++i) thumbnails.push_back(Picture(128, 10 + i, false));
+
+    Canvas canvas(800, 1280);
+    Renderer renderer;
+    DrawList list;
+
+    // The list scrolls down at 3 pixels a frame and back, as a child's finger would move it.
+    const float maxScroll = static_cast<float>(kItems) * (kItemHeight + kItemGap) - kViewport.height;
+    std::vector<double> frameMs;
+    Round round;
+    long drawn = 0, culled = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const float phase = static_cast<float>(frame % 400);
+        const float scroll = std::min(maxScroll, 3 * (phase < 200 ? phase : 400 - phase));
+        const auto start = std::chrono::steady_clock::now();
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        list.Clear();
+        DrawScene(list);
+        AppendList(list, scroll, thumbnails);
+        renderer.Draw(list, canvas);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        drawn += renderer.LastFrame().drawn;
+        culled += renderer.LastFrame().culled;
+        round.textsRendered += renderer.LastFrame().textsRendered;
+    }
+    round.mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
+    round.median = Percentile(frameMs, 0.5);
+    round.p99 = Percentile(frameMs, 0.99);
+    round.worst = *std::max_element(frameMs.begin(), frameMs.end());
+    round.drawnPerFrame = static_cast<double>(drawn) / kFrames;
+    round.culledPerFrame = static_cast<double>(culled) / kFrames;
+    return round;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            rounds = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench-render [--rounds N]\n");
+            return 2;
+        }
+    }
+    std::printf("render: %d frames at 800 x 1280 (headless), %d list items over a 3D scene of 4 sprites, %d rounds\n",
+                kFrames, kItems, rounds);
+    std::vector<Round> results;
+    for (int i = 0; i < rounds; ++i) {
+        results.push_back(RunRound());
+        const Round& r = results.back();
+        std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median, r.p99,
+                    r.worst);
+    }
+    std::sort(results.begin(), results.end(), [](const Round& a, const Round& b) { return a.p99 < b.p99; });
+    const Round& chosen = results[results.size() / 2];
+    const double rss = PeakRssMib();
+    std::printf("  commands per frame: %.0f drawn, %.0f culled; texts rendered in a round: %d\n", chosen.drawnPerFrame,
+                chosen.culledPerFrame, chosen.textsRendered);
+    std::printf("  median round: mean %.3f ms, median %.3f ms, p99 %.3f ms (goal: p99 <= 4 ms)\n", chosen.mean,
+                chosen.median, chosen.p99);
+    std::printf("  peak RSS: %.1f MiB\n", rss);
+    std::printf("RESULT render p99_ms=%.3f mean_ms=%.3f rss_mib=%.1f\n", chosen.p99, chosen.mean, rss);
+    return 0;
+}

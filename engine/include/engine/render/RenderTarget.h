@@ -1,0 +1,77 @@
+#pragma once
+// Where frames are shown: a window, or nowhere but memory (headless; no display or X server
+// needed). Either way a frame is drawn into the target's Canvas, so screenshots read the
+// very pixels drawn, the same on every run. Main thread only.
+#include "engine/core/Math.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Screenshot.h"
+
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+    // The canvas to draw the next frame into, sized for the output as it is now.
+    virtual Canvas& FrameCanvas() = 0;
+    // Shows the canvas (a window) or nothing (headless).
+    virtual void Present() = 0;
+    // Where the reference layout sits on the output, in output pixels.
+    virtual Letterbox OutputLetterbox() const = 0;
+    // The last frame drawn.
+    virtual Screenshot ReadPixels() const = 0;
+};
+
+// Frames kept in memory only.
+class HeadlessTarget final : public RenderTarget {
+public:
+    HeadlessTarget(int width, int height) : canvas_(width, height) {}
+    Canvas& FrameCanvas() override { return canvas_; }
+    void Present() override {}
+    Letterbox OutputLetterbox() const override { return Letterbox::Fit(canvas_.Width(), canvas_.Height()); }
+    Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
+
+private:
+    Canvas canvas_;
+};
+
+struct WindowOptions {
+    std::string title = "DalboPhone";
+    int width = 0;   // 0: the reference layout scaled to fit the screen
+    int height = 0;
+    bool vsync = false;
+};
+
+// A resizable window. Frames are drawn at the size the layout takes in the window (never larger
+// than the layout itself) and shown scaled into it between black bars. SDL's video must be
+// initialised first and quit after.
+class WindowTarget final : public RenderTarget {
+public:
+    // Throws std::runtime_error with SDL's reason when the window cannot be opened.
+    explicit WindowTarget(const WindowOptions& options);
+    ~WindowTarget() override;
+    Canvas& FrameCanvas() override;
+    void Present() override;
+    Letterbox OutputLetterbox() const override;
+    Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
+
+    SDL_Window* Window() const { return window_; }
+    // Output pixels per window coordinate (above 1 on high-density screens), for mapping
+    // pointer positions into the output.
+    Vector2 PixelsPerPoint() const;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // the canvas's copy on the renderer
+    int textureWidth_ = 0, textureHeight_ = 0;
+    Canvas canvas_{0, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Letterbox.h"
+#include "render/Rasterizer.h"
+#include "render/TextCache.h"
+#include "render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Sweeping the caches walks them whole; every so many frames is enough.
+constexpr std::uint64_t kSweepInterval = 30;
+
+std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
+Rgba8 ToRgba8(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
+
+bool Overlaps(const PixelRect& clip, float x0, float y0, float x1, float y1) {
+    return !clip.Empty() && x1 > static_cast<float>(clip.x0) && y1 > static_cast<float>(clip.y0) &&
+           x0 < static_cast<float>(clip.x1) && y0 < static_cast<float>(clip.y1);
+}
+
+LineAlign Horizontal(TextAnchor anchor) { return static_cast<LineAlign>(static_cast<int>(anchor) % 3); }
+int Vertical(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }  // 0 upper, 1 middle, 2 lower
+
+}  // namespace
+
+struct Renderer::State {
+    FontLibrary fonts;
+    TextureCache textures;
+    TextCache texts{fonts};
+    std::uint64_t frame = 0;
+    Canvas* canvas = nullptr;
+    Letterbox box;
+    std::vector<PixelRect> clips;
+    std::vector<RasterVertex> vertices;
+    Stats stats;
+    std::uint64_t textsBefore = 0, uploadsBefore = 0;
+
+    explicit State(const FontFiles& files) : fonts(files) {}
+
+    const PixelRect& Clip() const { return clips.back(); }
+
+    void operator()(const DrawTriangles& command) {
+        const Rect bounds = Transform(command);
+        if (vertices.empty() || !Overlaps(Clip(), bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height)) {
+            ++stats.culled;
+            return;
+        }
+        TextureImage image;
+        if (command.texture) {
+            image = textures.Get(command.texture, frame);
+            if (!image.pixels) {
+                ++stats.culled;
+                return;
+            }
+        }
+        FillTriangles(*canvas, Clip(), vertices, command.texture ? &image : nullptr);
+        ++stats.drawn;
+    }
+
+    void operator()(const DrawShape& command) {
+        const Rgba8 colour = ToRgba8(command.color);
+        const Rect rect = box.ToTarget(command.rect);
+        if (colour.a == 0 || !Overlaps(Clip(), rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) {
+            ++stats.culled;
+            return;
+        }
+        FillRoundedRect(*canvas, Clip(), rect, command.radius * box.scale, colour);
+        ++stats.drawn;
+    }
+
+    void operator()(const DrawText& command) {
+        const Rgba8 colour = ToRgba8(command.color);
+        const int pixelSize = static_cast<int>(std::lround(command.fontSize * box.scale));
+        if (command.text.empty() || colour.a == 0 || pixelSize < 1) {
+            ++stats.culled;
+            return;
+        }
+        const Rect rect = box.ToTarget(command.rect);
+        TextStyle style;
+        style.pixelSize = pixelSize;
+        style.weight = command.bold ? FontWeight::Bold : FontWeight::Regular;
+        if (command.wrap) style.wrapWidth = std::max(static_cast<int>(std::floor(rect.width)), 1);
+        style.align = Horizontal(command.alignment);
+        // Laid out (measured) first: a text outside the clip is never rendered.
+        TextBlock& block = texts.Get(command.text, style, frame);
+        const float freeX = rect.width - static_cast<float>(block.width);
+        const float freeY = rect.height - static_cast<float>(block.height);
+        const float x = rect.x + (style.align == LineAlign::Left ? 0 : style.align == LineAlign::Center ? freeX / 2 : freeX);
+        const int row = Vertical(command.alignment);
+        const float y = rect.y + (row == 0 ? 0 : row == 1 ? freeY / 2 : freeY);
+        // Whole pixels keep the glyphs as sharp as they were rendered.
+        const int left = static_cast<int>(std::lround(x)), topRow = static_cast<int>(std::lround(y));
+        if (block.width == 0 || !Overlaps(Clip(), static_cast<float>(left), static_cast<float>(topRow),
+                                          static_cast<float>(left + block.width), static_cast<float>(topRow + block.height))) {
+            ++stats.culled;
+            return;
+        }
+        DrawCoverage(*canvas, Clip(), left, topRow, block.width, block.height, texts.Coverage(block, style), colour);
+        ++stats.drawn;
+    }
+
+    // Where drawing can start. Among the shapes and triangles the list begins with, one that
+    // covers the whole canvas opaquely hides those before it (the scene's background colour
+    // under a background picture): drawing starts there, and the canvas need not be cleared
+    // first (a shape becomes the clearing colour). With bars around the layout nothing covers
+    // the whole canvas.
+    struct Start {
+        std::size_t first = 0;                      // the first command to draw
+        std::optional<std::uint32_t> clear = 0xFF000000u;  // the clearing colour, if any
+    };
+    Start FirstVisible(const std::vector<DrawCommand>& commands, const PixelRect& whole) {
+        Start start;
+        if (!(clips[0] == whole)) return start;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (const auto* shape = std::get_if<DrawShape>(&commands[i])) {
+                const Rgba8 colour = ToRgba8(shape->color);
+                if (colour.a == 255 && shape->radius <= 0 &&
+                    PixelRect::Covering(box.ToTarget(shape->rect)).Intersect(whole) == whole)
+                    start = {i + 1, Premultiply(colour.r, colour.g, colour.b, 255)};
+            } else if (const auto* triangles = std::get_if<DrawTriangles>(&commands[i])) {
+                if (!triangles->texture) continue;
+                const TextureImage image = textures.Get(triangles->texture, frame);
+                Transform(*triangles);
+                if (CoversOpaquely(whole, vertices, &image)) start = {i, std::nullopt};
+            } else {
+                break;
+            }
+        }
+        // What is hidden counts as culled, a shape that became the clearing colour as drawn.
+        const bool shapeClears = start.first > 0 && start.clear;
+        stats.culled += static_cast<int>(start.first) - (shapeClears ? 1 : 0);
+        stats.drawn += shapeClears ? 1 : 0;
+        return start;
+    }
+
+    // The command's vertices in canvas pixels (into `vertices`), and their bounds.
+    Rect Transform(const DrawTriangles& command) {
+        const std::size_t count = command.vertices.size() - command.vertices.size() % 3;
+        vertices.resize(count);
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (std::size_t i = 0; i < count; ++i) {
+            const DrawVertex& source = command.vertices[i];
+            const Vector2 p = box.ToTarget(source.position);
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            vertices[i] = RasterVertex{p, source.uv, ToRgba8(source.color), source.inverseDepth};
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    void operator()(const DrawPushClip& command) { clips.push_back(PixelRect::Covering(box.ToTarget(command.rect)).Intersect(Clip())); }
+
+    void operator()(const DrawPopClip&) {
+        // The layout's own area is never popped; an extra pop is the list's mistake, not fatal.
+        if (clips.size() > 1) clips.pop_back();
+    }
+};
+
+Renderer::Renderer(const FontFiles& fonts) : state_(std::make_unique<State>(fonts)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Draw(const DrawList& list, Canvas& target) {
+    State& s = *state_;
+    ++s.frame;
+    s.stats = Stats{};
+    s.canvas = &target;
+    s.box = Letterbox::Fit(target.Width(), target.Height());
+    const PixelRect whole{0, 0, target.Width(), target.Height()};
+    s.clips.assign(1, PixelRect::Covering(s.box.Area()).Intersect(whole));
+    const auto& commands = list.Commands();
+    const State::Start start = s.FirstVisible(commands, whole);
+    if (start.clear) target.Clear(*start.clear);
+    for (std::size_t i = start.first; i < commands.size(); ++i) std::visit(s, commands[i]);
+    s.canvas = nullptr;
+    if (s.frame % kSweepInterval == 0 && s.frame > kKeepFrames) {
+        s.textures.Sweep(s.frame - kKeepFrames);
+        s.texts.Sweep(s.frame - kKeepFrames);
+    }
+    s.stats.textsRendered = static_cast<int>(s.texts.Rendered() - s.textsBefore);
+    s.stats.texturesUploaded = static_cast<int>(s.textures.Uploads() - s.uploadsBefore);
+    s.textsBefore = s.texts.Rendered();
+    s.uploadsBefore = s.textures.Uploads();
+    s.stats.cachedTexts = s.texts.Size();
+    s.stats.cachedTextures = s.textures.Size();
+}
+
+const Renderer::Stats& Renderer::LastFrame() const { return state_->stats; }
+FontLibrary& Renderer::Fonts() { return state_->fonts; }
+
+}  // namespace engine

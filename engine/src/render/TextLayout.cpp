@@ -1,0 +1,97 @@
+#include "render/TextLayout.h"
+
+#include "render/Utf8.h"
+
+namespace engine {
+namespace {
+
+bool IsHangulSyllable(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
+
+// A piece that is not broken inside unless it is too wide alone: [begin, end), without the
+// spaces that follow it.
+struct Piece {
+    std::size_t begin, end;
+};
+
+std::vector<Piece> Pieces(std::string_view paragraph) {
+    std::vector<Piece> pieces;
+    std::size_t begin = 0;
+    std::size_t offset = 0;
+    char32_t previous = 0;
+    bool hasContent = false;  // leading spaces belong to the piece they lead
+    while (offset < paragraph.size()) {
+        const std::size_t at = offset;
+        const char32_t c = NextCodePoint(paragraph, offset);
+        if (c == U' ') {
+            if (!hasContent) continue;
+            std::size_t next = offset;
+            while (next < paragraph.size() && paragraph[next] == ' ') ++next;
+            pieces.push_back({begin, at});
+            begin = offset = next;
+            hasContent = false;
+            continue;
+        }
+        if (hasContent && IsHangulSyllable(previous) && IsHangulSyllable(c)) {
+            pieces.push_back({begin, at});
+            begin = at;
+        }
+        hasContent = true;
+        previous = c;
+    }
+    if (begin < paragraph.size() || pieces.empty()) pieces.push_back({begin, paragraph.size()});
+    return pieces;
+}
+
+void BreakParagraph(std::string_view paragraph, int maxWidth, const MeasureText& measure, std::vector<std::string>& lines) {
+    const auto width = [&](std::size_t begin, std::size_t end) { return measure(paragraph.substr(begin, end - begin)); };
+    std::optional<std::size_t> lineBegin;
+    std::size_t lineEnd = 0;
+    for (const Piece& piece : Pieces(paragraph)) {
+        if (lineBegin) {
+            if (width(*lineBegin, piece.end) <= maxWidth) {
+                lineEnd = piece.end;
+                continue;
+            }
+            lines.emplace_back(paragraph.substr(*lineBegin, lineEnd - *lineBegin));
+            lineBegin.reset();
+        }
+        std::size_t begin = piece.begin;
+        while (begin < piece.end && width(begin, piece.end) > maxWidth) {
+            // Too wide alone: the longest head that fits, at least one character.
+            std::size_t cut = begin;
+            NextCodePoint(paragraph, cut);
+            for (std::size_t next = cut; next < piece.end;) {
+                NextCodePoint(paragraph, next);
+                if (width(begin, next) > maxWidth) break;
+                cut = next;
+            }
+            if (cut >= piece.end) break;
+            lines.emplace_back(paragraph.substr(begin, cut - begin));
+            begin = cut;
+        }
+        lineBegin = begin;
+        lineEnd = piece.end;
+    }
+    lines.emplace_back(paragraph.substr(*lineBegin, lineEnd - *lineBegin));
+}
+
+}  // namespace
+
+std::vector<std::string> BreakLines(std::string_view text, std::optional<int> maxWidth, const MeasureText& measure) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t newline = text.find('\n', start);
+        std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? newline : newline - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        if (maxWidth && !paragraph.empty())
+            BreakParagraph(paragraph, *maxWidth, measure, lines);
+        else
+            lines.emplace_back(paragraph);
+        if (newline == std::string_view::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+}  // namespace engine

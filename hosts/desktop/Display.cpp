@@ -1,0 +1,55 @@
+#include "Display.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/ReferenceLayout.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+bool DisplayExists(const engine::EnvironmentLookup& environment) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const auto value = environment(name); value && !value->empty()) return true;
+    return false;
+}
+
+Display::Display(const Options& options) {
+    if (!options.headless) {
+        try {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+            video_.started = true;
+            // Touches are fed as fingers; no made-up mouse events from them on top.
+            SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+            auto window = std::make_unique<engine::WindowTarget>(engine::WindowOptions{"DalboPhone", 0, 0, options.vsync});
+            window_ = window.get();
+            target_ = std::move(window);
+        } catch (const std::exception& error) {
+            engine::log::Warning("No window could be opened ({0}); drawing headless instead", error.what());
+            target_.reset();
+            window_ = nullptr;
+            if (video_.started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            video_.started = false;
+        }
+    }
+    if (!target_) target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
+    renderer_ = std::make_unique<engine::Renderer>();
+}
+
+Display::Video::~Video() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Display::~Display() = default;
+
+DesktopInput::Outcome Display::PumpEvents(engine::InputFeed& feed) {
+    if (!window_) return DesktopInput::Outcome::Continue;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_->Window(), &width, &height);
+    const PointerMapping mapping{window_->OutputLetterbox(), window_->PixelsPerPoint(),
+                                 {static_cast<float>(width), static_cast<float>(height)}};
+    DesktopInput::Outcome outcome = DesktopInput::Outcome::Continue;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (input_.Feed(event, mapping, feed) == DesktopInput::Outcome::Quit) outcome = DesktopInput::Outcome::Quit;
+    return outcome;
+}

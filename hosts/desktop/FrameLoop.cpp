@@ -1,0 +1,104 @@
+#include "FrameLoop.h"
+
+#include "Display.h"
+#include "EngineScriptTarget.h"
+#include "FramePacer.h"
+#include "FrameTimeOverlay.h"
+#include "ScriptDriver.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/ScenePass.h"
+#include "engine/ui/UiPass.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Saves `shot` as `file` (making its folder); false, logged, when it cannot.
+bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    std::string error;
+    if (!shot.SavePng(file, error)) {
+        engine::log::Error("The screenshot {0} was not written: {1}", file.string(), error);
+        return false;
+    }
+    engine::log::Info("Screenshot written: {0}", file.string());
+    return true;
+}
+
+}  // namespace
+
+int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
+                 const std::atomic<bool>& interrupted) {
+    std::optional<ScriptDriver> script;
+    std::vector<std::string> scriptShots;  // files for the frame drawn next
+    EngineScriptTarget scriptTarget(engine, [&scriptShots](const std::string& file) { scriptShots.push_back(file); });
+    if (options.script) {
+        ParsedScript parsed = LoadScript(*options.script);
+        if (!parsed.error.empty()) throw std::runtime_error(parsed.error);
+        script.emplace(std::move(parsed.commands), scriptTarget);
+    }
+
+    const bool headless = options.headless || !DisplayExists(engine::ProcessEnvironment());
+    Display display({headless, options.vsync});
+    FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
+    FrameTimeOverlay overlay;
+    engine::DrawList list;
+    int exitCode = 0;
+    long drawn = 0;
+
+    for (long frame = 1; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
+        const double start = SteadySeconds();
+        if (display.PumpEvents(engine.GetInputFeed()) == DesktopInput::Outcome::Quit) {
+            engine.RequestQuit();
+            break;
+        }
+        if (script) {
+            std::string error;
+            if (!script->BeforeFrame(engine::Time::UnscaledSinceStart(), error)) {
+                engine::log::Error("{0}", error);
+                exitCode = 1;
+                break;
+            }
+        }
+        engine.Frame();
+
+        list.Clear();
+        engine::DrawScene(list);
+        engine::DrawUi(list);  // over the scene, under the overlay
+        if (options.showFrameTime) overlay.AppendTo(list);
+        display.Draw(list);
+        ++drawn;
+
+        const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
+        if (every || !scriptShots.empty()) {
+            const engine::Screenshot shot = display.ReadPixels();
+            if (every && !Save(shot, std::filesystem::path(options.screenshotEvery->folder) /
+                                         fmt::format("frame-{:06d}.png", frame)))
+                exitCode = 1;
+            for (const std::string& file : scriptShots)
+                if (!Save(shot, file)) exitCode = 1;
+            scriptShots.clear();
+        }
+        display.Present();
+        overlay.Record(SteadySeconds() - start, SteadySeconds());
+        pacer.Wait(screen.TargetFrameRate());
+    }
+
+    if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
+    return exitCode;
+}

@@ -1,0 +1,457 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr std::uint32_t kBlack = 0x000000;
+
+struct Ink {
+    int count = 0;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+
+// Pixels brighter than half in any channel.
+Ink InkOf(const Screenshot& shot) {
+    Ink ink;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t p = shot.PixelAt(x, y);
+            if (((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x), ink.minY = std::min(ink.minY, y);
+            ink.maxX = std::max(ink.maxX, x), ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+}
+
+void ExpectPixelNear(const Screenshot& shot, int x, int y, std::uint32_t expected, int tolerance = 2) {
+    const std::uint32_t actual = shot.PixelAt(x, y);
+    for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+        EXPECT_LE(std::abs(a - e), tolerance) << "pixel (" << x << ", " << y << ") is " << std::hex << actual
+                                              << ", expected " << expected;
+    }
+}
+
+std::shared_ptr<Texture> Quadrants() {
+    // 4 x 4: red, green over blue, white, in 2 x 2 blocks.
+    auto texture = std::make_shared<Texture>(4, 4, "quadrants");
+    const std::uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* c = colours[(y / 2) * 2 + x / 2];
+            std::copy(c, c + 4, texture->MutablePixels().begin() + (y * 4 + x) * 4);
+        }
+    texture->MarkChanged();
+    return texture;
+}
+
+void Fill(Texture& texture, std::array<std::uint8_t, 4> rgba) {
+    for (std::size_t i = 0; i < texture.MutablePixels().size(); ++i) texture.MutablePixels()[i] = rgba[i % 4];
+    texture.MarkChanged();
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    Screenshot Draw(const DrawList& list) {
+        renderer.Draw(list, canvas);
+        return canvas.ToScreenshot();
+    }
+    DrawText Text(std::string text, Rect rect, TextAnchor alignment = TextAnchor::UpperLeft, bool wrap = true) {
+        DrawText command;
+        command.text = std::move(text);
+        command.rect = rect;
+        command.fontSize = 40;
+        command.alignment = alignment;
+        command.wrap = wrap;
+        command.color = kWhite;
+        return command;
+    }
+
+    Canvas canvas{800, 1280};
+    Renderer renderer;
+};
+
+TEST_F(RendererTest, ShapesFillRectanglesRoundedCornersAndCircles) {
+    DrawList list;
+    list.Add(DrawShape{{100, 100, 200, 100}, 0, kRed});
+    list.Add(DrawShape{{400, 100, 200, 100}, 40, kGreen});
+    list.Add(DrawShape{{100, 400, 100, 100}, 50, kBlue});
+    list.Add(DrawShape{{100, 100, 200, 100}, 0, {1, 1, 1, 0.5f}});  // half white over the red
+    const Screenshot shot = Draw(list);
+    ExpectPixelNear(shot, 150, 150, 0xFF8080);
+    ExpectPixelNear(shot, 99, 99, kBlack);
+    ExpectPixelNear(shot, 500, 150, 0x00FF00);
+    ExpectPixelNear(shot, 500, 101, 0x00FF00);  // a straight edge reaches the rectangle's side
+    ExpectPixelNear(shot, 402, 102, kBlack);    // the rounded corner leaves the corner out
+    ExpectPixelNear(shot, 150, 450, 0x0000FF);
+    ExpectPixelNear(shot, 150, 402, 0x0000FF);
+    ExpectPixelNear(shot, 104, 404, kBlack);
+}
+
+TEST_F(RendererTest, TrianglesAreColouredOrTexturedAndTinted) {
+    DrawList list;
+    list.AddQuad({Vector2{0, 0}, {200, 0}, {200, 200}, {0, 200}}, Quadrants(), {0, 0, 1, 1}, kWhite);
+    list.AddQuad({Vector2{300, 0}, {500, 0}, {500, 200}, {300, 200}}, Quadrants(), {0, 0, 1, 1}, {1, 0.5f, 1, 1});
+    list.AddQuad({Vector2{600, 0}, {700, 50}, {650, 150}, {600, 100}}, nullptr, {0, 0, 1, 1}, kGreen);
+    const Screenshot shot = Draw(list);
+    ExpectPixelNear(shot, 40, 40, 0xFF0000, 8);
+    ExpectPixelNear(shot, 160, 40, 0x00FF00, 8);
+    ExpectPixelNear(shot, 40, 160, 0x0000FF, 8);
+    ExpectPixelNear(shot, 160, 160, 0xFFFFFF, 8);
+    ExpectPixelNear(shot, 460, 160, 0xFF80FF, 8);  // the vertex colour multiplies the texture
+    ExpectPixelNear(shot, 640, 80, 0x00FF00);
+    ExpectPixelNear(shot, 690, 120, kBlack);
+}
+
+TEST_F(RendererTest, AChangedTextureIsCopiedAgainAndAnUnchangedOneIsNot) {
+    auto texture = std::make_shared<Texture>(8, 8, "changing");
+    Fill(*texture, {255, 0, 0, 255});
+    DrawList list;
+    list.AddQuad({Vector2{0, 0}, {100, 0}, {100, 100}, {0, 100}}, texture, {0, 0, 1, 1}, kWhite);
+    ExpectPixelNear(Draw(list), 50, 50, 0xFF0000);
+    EXPECT_EQ(renderer.LastFrame().texturesUploaded, 1);
+    ExpectPixelNear(Draw(list), 50, 50, 0xFF0000);
+    EXPECT_EQ(renderer.LastFrame().texturesUploaded, 0);
+    Fill(*texture, {0, 0, 255, 255});
+    ExpectPixelNear(Draw(list), 50, 50, 0x0000FF);
+    EXPECT_EQ(renderer.LastFrame().texturesUploaded, 1);
+    texture->Resize(2, 2);  // another size: a new copy, transparent
+    ExpectPixelNear(Draw(list), 50, 50, kBlack);
+    EXPECT_EQ(renderer.LastFrame().texturesUploaded, 1);
+}
+
+TEST_F(RendererTest, CopiesOfTexturesAndTextsNotDrawnForAWhileAreFreed) {
+    DrawList list;
+    auto texture = Quadrants();
+    list.AddQuad({Vector2{0, 0}, {100, 0}, {100, 100}, {0, 100}}, texture, {0, 0, 1, 1}, kWhite);
+    list.Add(Text("달보", {0, 200, 400, 100}));
+    Draw(list);
+    EXPECT_EQ(renderer.LastFrame().cachedTextures, 1u);
+    EXPECT_EQ(renderer.LastFrame().cachedTexts, 1u);
+    texture.reset();
+    list.Clear();
+    for (std::uint64_t frame = 0; frame <= Renderer::kKeepFrames + 30; ++frame) renderer.Draw(list, canvas);
+    EXPECT_EQ(renderer.LastFrame().cachedTextures, 0u);
+    EXPECT_EQ(renderer.LastFrame().cachedTexts, 0u);
+}
+
+TEST_F(RendererTest, TextHasInkInItsColourInsideItsRectangle) {
+    DrawList list;
+    DrawText text = Text("달보 전화 Hello", {100, 100, 600, 100});
+    text.color = kRed;
+    list.Add(text);
+    const Screenshot shot = Draw(list);
+    const Ink ink = InkOf(shot);
+    ASSERT_GT(ink.count, 200);
+    EXPECT_GE(ink.minX, 100);
+    EXPECT_LE(ink.maxX, 700);
+    EXPECT_GE(ink.minY, 100);
+    EXPECT_LE(ink.maxY, 160);
+    for (int y = ink.minY; y <= ink.maxY; ++y)
+        for (int x = ink.minX; x <= ink.maxX; ++x) EXPECT_EQ(shot.PixelAt(x, y) & 0x00FFFF, 0u);
+}
+
+TEST_F(RendererTest, TextIsAlignedInItsRectangle) {
+    const Rect rect{100, 100, 600, 300};
+    enum class Edge { Min, Centre, Max };
+    struct Case {
+        TextAnchor anchor;
+        Edge horizontal;
+        float x;
+        Edge vertical;
+        float y;
+    } const cases[] = {
+        {TextAnchor::UpperLeft, Edge::Min, 100, Edge::Min, 100},
+        {TextAnchor::UpperCenter, Edge::Centre, 400, Edge::Min, 100},
+        {TextAnchor::MiddleRight, Edge::Max, 700, Edge::Centre, 250},
+        {TextAnchor::LowerCenter, Edge::Centre, 400, Edge::Max, 400},
+        {TextAnchor::LowerRight, Edge::Max, 700, Edge::Max, 400},
+    };
+    // Edges sit within the font's side bearings and line spacing; centres are exact but for
+    // the glyphs' own asymmetry.
+    const auto check = [](Edge edge, int min, int max, float expected, const char* axis) {
+        const float centre = (static_cast<float>(min) + static_cast<float>(max)) / 2;
+        const float actual = edge == Edge::Min ? static_cast<float>(min) : edge == Edge::Max ? static_cast<float>(max) : centre;
+        EXPECT_NEAR(actual, expected, edge == Edge::Centre ? 6 : 12) << axis;
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.Add(Text("전화 받기", rect, c.anchor));
+        const Ink ink = InkOf(Draw(list));
+        ASSERT_GT(ink.count, 0);
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        check(c.horizontal, ink.minX, ink.maxX, c.x, "x");
+        check(c.vertical, ink.minY, ink.maxY, c.y, "y");
+        EXPECT_GE(ink.minY, 100);
+        EXPECT_LE(ink.maxY, 400);
+    }
+}
+
+TEST_F(RendererTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
+    const std::string longText = "최초 진입시에는 인터넷 연결이 필요합니다 모바일 데이터 사용 혹은 와이파이를 연결해주세요";
+    DrawList wrapped;
+    wrapped.Add(Text(longText, {100, 100, 300, 800}));
+    const Ink many = InkOf(Draw(wrapped));
+    EXPECT_LE(many.maxX, 400);
+    EXPECT_GT(many.maxY - many.minY, 4 * 40);
+
+    DrawList unwrapped;
+    unwrapped.Add(Text(longText, {100, 100, 300, 800}, TextAnchor::UpperLeft, false));
+    const Ink one = InkOf(Draw(unwrapped));
+    EXPECT_GT(one.maxX, 700);  // past the rectangle: only the clip stack cuts text
+    EXPECT_LT(one.maxY - one.minY, 60);
+
+    DrawList lines;
+    lines.Add(Text("업데이트\n할까요?", {100, 100, 600, 800}, TextAnchor::UpperLeft, false));
+    const Ink two = InkOf(Draw(lines));
+    EXPECT_GT(two.maxY - two.minY, 60);
+    EXPECT_LT(two.maxY - two.minY, 120);
+}
+
+TEST_F(RendererTest, ASteadyTextIsRenderedOnce) {
+    DrawList list;
+    list.Add(Text("연속 통화", {0, 0, 400, 100}));
+    list.Add(Text("연속 재생", {0, 100, 400, 100}));
+    Draw(list);
+    EXPECT_EQ(renderer.LastFrame().textsRendered, 2);
+    Draw(list);
+    EXPECT_EQ(renderer.LastFrame().textsRendered, 0);
+    DrawText bigger = Text("연속 통화", {0, 0, 400, 100});
+    bigger.fontSize = 50;
+    list.Add(bigger);
+    Draw(list);
+    EXPECT_EQ(renderer.LastFrame().textsRendered, 1);
+}
+
+TEST_F(RendererTest, ClipsIntersectAndPopBack) {
+    const DrawShape everything{{0, 0, 800, 1280}, 0, kWhite};
+    DrawList list;
+    list.PushClip({100, 100, 200, 200});
+    list.PushClip({150, 150, 200, 200});
+    list.Add(everything);
+    list.PopClip();
+    list.Add(DrawShape{{0, 0, 800, 1280}, 0, kRed});  // only the outer clip is left
+    list.PopClip();
+    list.PopClip();  // one pop too many is ignored
+    list.Add(DrawShape{{600, 600, 100, 100}, 0, kGreen});
+    const Screenshot shot = Draw(list);
+    ExpectPixelNear(shot, 120, 120, 0xFF0000);
+    ExpectPixelNear(shot, 299, 299, 0xFF0000);
+    ExpectPixelNear(shot, 300, 300, kBlack);
+    ExpectPixelNear(shot, 99, 99, kBlack);
+    ExpectPixelNear(shot, 650, 650, 0x00FF00);
+
+    DrawList nested;
+    nested.PushClip({100, 100, 200, 200});
+    nested.PushClip({150, 150, 200, 200});
+    nested.Add(everything);
+    const Screenshot inner = Draw(nested);
+    ExpectPixelNear(inner, 200, 200, 0xFFFFFF);
+    ExpectPixelNear(inner, 120, 120, kBlack);
+    ExpectPixelNear(inner, 320, 320, kBlack);
+}
+
+TEST_F(RendererTest, CommandsOutsideTheClipAreNotDrawn) {
+    DrawList list;
+    list.PushClip({0, 0, 800, 200});
+    list.Add(DrawShape{{0, 100, 800, 50}, 0, kRed});
+    list.Add(DrawShape{{0, 300, 800, 50}, 0, kRed});
+    list.AddQuad({Vector2{0, 900}, {100, 900}, {100, 1000}, {0, 1000}}, Quadrants(), {0, 0, 1, 1}, kWhite);
+    list.Add(Text("보이지 않는 글", {0, 600, 800, 100}));
+    list.PopClip();
+    list.PushClip({0, 0, 0, 0});
+    list.Add(DrawShape{{0, 0, 800, 1280}, 0, kRed});
+    list.PopClip();
+    list.Add(DrawShape{{-500, 0, 100, 100}, 0, kRed});  // left of the layout
+    Draw(list);
+    EXPECT_EQ(renderer.LastFrame().drawn, 1);
+    EXPECT_EQ(renderer.LastFrame().culled, 5);
+    EXPECT_EQ(renderer.LastFrame().textsRendered, 0);
+    EXPECT_EQ(renderer.LastFrame().texturesUploaded, 0);
+}
+
+TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNotDrawn) {
+    auto opaque = std::make_shared<Texture>(4, 4, "opaque");
+    Fill(*opaque, {0, 0, 255, 255});
+    auto seeThrough = std::make_shared<Texture>(4, 4, "see-through");
+    Fill(*seeThrough, {0, 0, 255, 128});
+    const auto scene = [](std::shared_ptr<Texture> texture, float right) {
+        DrawList list;
+        list.Add(DrawShape{{0, 0, 800, 1280}, 0, kRed});
+        list.AddQuad({Vector2{0, 0}, {right, 0}, {right, 1280}, {0, 1280}}, std::move(texture), {0, 0, 1, 1}, kWhite);
+        return list;
+    };
+    // A frame of green first: nothing of it may be left where the picture does not reach.
+    DrawList green;
+    green.Add(DrawShape{{0, 0, 800, 1280}, 0, kGreen});
+    Draw(green);
+
+    Screenshot shot = Draw(scene(opaque, 800));
+    EXPECT_EQ(renderer.LastFrame().culled, 1);  // the red shape under the picture
+    ExpectPixelNear(shot, 799, 1279, 0x0000FF);
+
+    shot = Draw(scene(opaque, 799));  // one column short: the red shows there
+    EXPECT_EQ(renderer.LastFrame().culled, 0);
+    ExpectPixelNear(shot, 799, 640, 0xFF0000);
+    ExpectPixelNear(shot, 798, 640, 0x0000FF);
+
+    shot = Draw(scene(seeThrough, 800));  // see-through: the red under it counts
+    EXPECT_EQ(renderer.LastFrame().culled, 0);
+    ExpectPixelNear(shot, 400, 640, 0x7F0080, 2);
+}
+
+TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
+    Canvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
+    Renderer renderer;
+    DrawList list;
+    list.Add(DrawShape{{-400, -400, 1600, 2080}, 0, kWhite});  // larger than the layout
+    list.Add(DrawShape{{400, 640, 400, 640}, 0, kRed});        // the lower-right quarter
+    renderer.Draw(list, canvas);
+    const Screenshot shot = canvas.ToScreenshot();
+    ASSERT_EQ(shot.width, 500);
+    ExpectPixelNear(shot, 49, 320, kBlack);
+    ExpectPixelNear(shot, 50, 320, 0xFFFFFF);
+    ExpectPixelNear(shot, 449, 100, 0xFFFFFF);
+    ExpectPixelNear(shot, 450, 320, kBlack);
+    ExpectPixelNear(shot, 251, 321, 0xFF0000);
+    ExpectPixelNear(shot, 248, 318, 0xFFFFFF);
+}
+
+DrawList Gallery() {
+    DrawList list;
+    list.Add(DrawShape{{0, 0, 800, 1280}, 0, {0.95f, 0.9f, 0.8f, 1}});
+    list.PushClip({40, 40, 720, 1000});
+    for (int i = 0; i < 8; ++i) {
+        const float y = 60 + static_cast<float>(i) * 130;
+        list.Add(DrawShape{{60, y, 680, 110}, 24, {1, 1, 1, 1}});
+        list.AddQuad({Vector2{80, y + 15}, {160, y + 15}, {160, y + 95}, {80, y + 95}}, Quadrants(), {0, 0, 1, 1}, kWhite);
+        DrawText title;
+        title.text = "달보 전화 " + std::to_string(i + 1);
+        title.rect = {180, y + 15, 540, 40};
+        title.fontSize = 32;
+        title.bold = true;
+        title.color = {0.2f, 0.2f, 0.3f, 1};
+        list.Add(title);
+        DrawText detail = title;
+        detail.text = "다운로드 받은 대화 중 랜덤 연결 됩니다.";
+        detail.rect = {180, y + 60, 540, 40};
+        detail.fontSize = 24;
+        detail.bold = false;
+        detail.alignment = TextAnchor::MiddleRight;
+        list.Add(detail);
+    }
+    list.PopClip();
+    list.Add(DrawShape{{360, 1120, 80, 80}, 40, {0.9f, 0.3f, 0.3f, 0.8f}});
+    // A picture seen at an angle: the right edge twice as near as the left.
+    DrawTriangles tilted;
+    tilted.texture = Quadrants();
+    const DrawVertex corners[4] = {{{60, 1090}, {0, 0}, kWhite, 0.5f}, {{300, 1060}, {1, 0}, kWhite, 1},
+                                   {{300, 1240}, {1, 1}, kWhite, 1}, {{60, 1210}, {0, 1}, kWhite, 0.5f}};
+    for (int index : {0, 1, 2, 0, 2, 3}) tilted.vertices.push_back(corners[index]);
+    list.Add(tilted);
+    list.AddQuad({Vector2{500, 1080}, {740, 1100}, {720, 1230}, {520, 1210}}, Quadrants(), {0, 0, 1, 1}, {1, 0.6f, 0.2f, 0.7f});
+    return list;
+}
+
+TEST(RendererOutput, TheSamePictureOnEveryRun) {
+    std::vector<std::uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        HeadlessTarget target(800, 1280);
+        Renderer renderer;
+        renderer.Draw(Gallery(), target.FrameCanvas());
+        const Screenshot shot = target.ReadPixels();
+        ASSERT_FALSE(shot.Empty());
+        if (run == 0) first = shot.rgb;
+        else EXPECT_TRUE(shot.rgb == first) << "two runs drew different pictures";
+    }
+}
+
+TEST(RendererOutput, AScreenshotSavesAsThePngOfThePicture) {
+    HeadlessTarget target(200, 320);
+    Renderer renderer;
+    renderer.Draw(Gallery(), target.FrameCanvas());
+    const Screenshot shot = target.ReadPixels();
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "renderer-shot.png";
+    std::string error;
+    ASSERT_TRUE(shot.SavePng(file, error)) << error;
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(file));
+    FILE* stream = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
+    std::fclose(stream);
+    Texture loaded(0, 0);
+    ASSERT_TRUE(loaded.LoadImage(bytes, error)) << error;
+    ASSERT_EQ(loaded.Width(), 200);
+    ASSERT_EQ(loaded.Height(), 320);
+    for (int y = 0; y < 320; y += 7)
+        for (int x = 0; x < 200; x += 5) ASSERT_EQ(loaded.PixelAt(x, y) >> 8, shot.PixelAt(x, y)) << x << ", " << y;
+
+    EXPECT_FALSE(shot.SavePng(std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "shot.png", error));
+    EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+    EXPECT_FALSE(Screenshot{}.SavePng(file, error));
+}
+
+// The gallery at half size against tests/data/render/gallery-400x640.png. Text is drawn by
+// FreeType, whose rasterising may shift a little between library versions: a pixel may differ by
+// up to 24 in a channel and 1 in 200 pixels by more; nothing else. DALBO_UPDATE_REFERENCE_IMAGES=1
+// writes the reference anew (look at it before committing).
+TEST(RendererOutput, TheGalleryMatchesItsReferenceImage) {
+    const char* source = std::getenv("DALBO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "DALBO_SOURCE_DIR is not set; run the tests through ctest (./dalbo test)";
+    const std::filesystem::path reference = std::filesystem::path(source) / "tests/data/render/gallery-400x640.png";
+    Canvas canvas(400, 640);
+    Renderer renderer;
+    renderer.Draw(Gallery(), canvas);
+    const Screenshot shot = canvas.ToScreenshot();
+    std::string error;
+    if (std::getenv("DALBO_UPDATE_REFERENCE_IMAGES")) {
+        ASSERT_TRUE(shot.SavePng(reference, error)) << error;
+    }
+
+    std::ifstream stream(reference, std::ios::binary);
+    ASSERT_TRUE(stream) << "missing " << reference;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    Texture expected(0, 0);
+    ASSERT_TRUE(expected.LoadImage(bytes, error)) << error;
+    ASSERT_EQ(expected.Width(), shot.width);
+    ASSERT_EQ(expected.Height(), shot.height);
+    int off = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t want = expected.PixelAt(x, y) >> 8, got = shot.PixelAt(x, y);
+            int worst = 0;
+            for (int shift : {16, 8, 0})
+                worst = std::max(worst, std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)));
+            if (worst > 24) ++off;
+        }
+    EXPECT_LE(off, shot.width * shot.height / 200) << "pixels that differ from " << reference;
+}
+
+TEST(FontLibrary, AMissingFontFileSaysWhatToInstall) {
+    try {
+        FontLibrary fonts({"/nonexistent/NanumGothic.ttf", FontLibrary::DefaultFiles().bold});
+        FAIL() << "no error for a missing font";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/NanumGothic.ttf"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("fonts-nanum"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace engine
