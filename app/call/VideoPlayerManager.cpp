@@ -1,5 +1,7 @@
 #include "call/VideoPlayerManager.h"
 
+#include "catalog/Character.h"
+
 #include "persist/VxFunction.h"
 
 #include "engine/assets/AssetFields.h"
@@ -87,6 +89,8 @@ void VideoPlayerManager::PlayVideo(const std::string& videoUrl) {
     if (_videoPlayer) _videoPlayer->SetUrl(_videoUrl);
     StartPlaying();
 }
+
+void VideoPlayerManager::PlayVideo(const Character& character) { PlayVideo("file://" + character.FilePath()); }
 
 void VideoPlayerManager::StartPlaying() {
     ++_playSerial;

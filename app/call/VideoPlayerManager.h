@@ -28,6 +28,8 @@ class TextAsset;
 class VideoPlayer;
 }  // namespace engine
 
+class Character;
+
 class VideoPlayerManager : public SingletonGameObject<VideoPlayerManager> {
 public:
     // Told of the player's events, in registration order.
@@ -49,6 +51,8 @@ public:
     // A movie asset (see engine::VideoPlayer for clips).
     void PlayVideo(std::shared_ptr<const engine::TextAsset> videoClip);
     void PlayVideo(const std::string& videoUrl);
+    // A song content's main file, as a "file://" address.
+    void PlayVideo(const Character& character);
     // Hides the picture and the controls and stops the player.
     void StopVideo();
     void Release();

@@ -2,6 +2,7 @@
 
 #include "assets/ResourceManager.h"
 #include "call/VideoPlayerManager.h"
+#include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
@@ -58,6 +59,8 @@ void DalboVx::Initialize() {
     engine::log::Info("DalboVx Initialize: SaveManager!!!");
     FirebaseManager::Instance();
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
+    CharacterManager::Instance();
+    engine::log::Info("DalboVx Initialize: CharacterManager!!!");
     _initialized = true;
     BigFileTransfer::Instance().Run();
     engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
@@ -73,6 +76,7 @@ void DalboVx::OnApplicationQuit() {
     VxLocalNotification::LocalNotificationManager::DestroyInstance();
     SaveManager::DestroyInstance();
     VideoPlayerManager::DestroyInstance();
+    CharacterManager::DestroyInstance();
     ResourceManager::Destroy();
     ResourceManager::DestroyInstance();
     BigFileTransfer::Instance().Release();

@@ -51,12 +51,7 @@ std::mt19937& SaveManager::GeneratorId::Random() {
 void SaveManager::GeneratorId::SeedForTesting(std::uint32_t seed) { Random().seed(seed); }
 
 std::int32_t SaveManager::GeneratorId::Next(const std::vector<std::int32_t>& generatedList) {
-    std::uniform_int_distribution<std::int32_t> distribution(0, kUpperBound - 1);
-    std::int32_t id = 0;
-    do {
-        id = distribution(Random());
-    } while (Contains(generatedList, id));
-    return id;
+    return Draw([&](std::int32_t id) { return Contains(generatedList, id); });
 }
 
 SaveManager::SaveManager() { LoadNotification(); }

@@ -6,6 +6,7 @@
 #include "persist/NotificationData.h"
 #include "reserve/LocalNotificationAction.h"
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -32,11 +33,26 @@ public:
 
         // A random id not contained in `generatedList`.
         std::int32_t Next(const std::vector<std::int32_t>& generatedList);
+        // The same against any set of ids with contains(), for callers that draw many.
+        template <class IdSet>
+        std::int32_t Next(const IdSet& generatedList) {
+            return Draw([&](std::int32_t id) { return generatedList.contains(id); });
+        }
         // Replaces the shared generator by one with a fixed seed.
         static void SeedForTesting(std::uint32_t seed);
 
     private:
         static std::mt19937& Random();
+        // Draws ids until one is not `taken`.
+        template <class Taken>
+        static std::int32_t Draw(const Taken& taken) {
+            std::uniform_int_distribution<std::int32_t> distribution(0, kUpperBound - 1);
+            std::int32_t id = 0;
+            do {
+                id = distribution(Random());
+            } while (taken(id));
+            return id;
+        }
     };
 
     // Creates an empty table and loads "save/notification" (missing: empty).
@@ -66,6 +82,15 @@ public:
     std::optional<VxLocalNotification::NotificationData> GetNotification(std::int32_t id) const;
     std::vector<std::int32_t> GetNotificationIds() const;
     std::int32_t GetGeneratorId(const std::vector<std::int32_t>& generatedList);
+    // The same against any set of ids with contains(), for callers that draw many ids (a
+    // template, so that a braced list still means the vector).
+    template <class IdSet>
+        requires requires(const IdSet& set, std::int32_t id) {
+            { set.contains(id) } -> std::convertible_to<bool>;
+        }
+    std::int32_t GetGeneratorId(const IdSet& generatedList) {
+        return _generatorId.Next(generatedList);
+    }
 
     // Creates a reservation (`data` null) or replaces the one being edited (keeping its id and
     // its switch), schedules its notification and writes the file. An edited reservation gets

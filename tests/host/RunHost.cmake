@@ -12,6 +12,7 @@ set(expected
   "DalboVx Initialize: SaveManager!!!"
   "InitializeFirebase!!!"
   "DalboVx Initialize: FirebaseManager!!!"
+  "DalboVx Initialize: CharacterManager!!!"
   "BigFileTransfer StartThread!!!"
   "DalboVx Initialize: BigFileTransfer!!!"
   "Application quit")

@@ -56,6 +56,7 @@ TEST_F(ResourceManagerRootTest, TheRootStartsDrivesAndEndsTheAssetManager) {
         if (line == "_assetBundleLoader Initialize!!!" || line.starts_with("DalboVx Initialize")) order.push_back(line);
     EXPECT_THAT(order, ::testing::ElementsAre("_assetBundleLoader Initialize!!!", "DalboVx Initialize: SaveManager!!!",
                                               "DalboVx Initialize: FirebaseManager!!!",
+                                              "DalboVx Initialize: CharacterManager!!!",
                                               "DalboVx Initialize: BigFileTransfer!!!"));
 
     const std::string asset = ResourceManager::GetAssetName("Contents/Dalbo/Dalbo_0001", KrResourceType::Template, false);

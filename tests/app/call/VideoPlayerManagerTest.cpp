@@ -1,6 +1,8 @@
 #include "call/VideoPlayerManager.h"
 
+#include "../TestDataDirectory.h"
 #include "VideoTestScene.h"
+#include "catalog/Character.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -134,6 +138,20 @@ TEST_F(VideoPlayerManagerTest, PlayingShowsThePictureTurnedOverTheControlsAndHid
     EXPECT_EQ(log.Texts().back(), "VideoPlayer Done!!!");
     EXPECT_FALSE(picture->ActiveSelf());
     EXPECT_FALSE(controls.ActiveSelf());
+}
+
+TEST_F(VideoPlayerManagerTest, ASongContentPlaysItsMainFile) {
+    TestDataDirectory data;
+    auto record = std::make_shared<VxNetwork::CharacterData>();
+    record->_id = "song_0101";
+    const Character song(record, 17, VxNetwork::CategoryType::SONG);
+    std::filesystem::create_directories(std::filesystem::path(song.FilePath()).parent_path());
+    std::filesystem::copy_file(test_videos::CountingVideo(), song.FilePath());
+
+    Manager().PlayVideo(song);
+    ASSERT_TRUE(StepUntil([&] { return Manager().IsPlaying(); }));
+    EXPECT_EQ(Manager().GetTotalFrames(), 20u);
+    Manager().StopVideo();
 }
 
 TEST_F(VideoPlayerManagerTest, AVideoThatCannotPlayIsLoggedAndToldAndNothingMoreComes) {

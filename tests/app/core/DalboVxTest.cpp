@@ -93,6 +93,7 @@ TEST_F(DalboVxTest, StartsTheServicesInOrderWithTheirLogLines) {
                                                 "DesktopInterpreter Instance!!!",
                                                 "DalboVx Initialize: SaveManager!!!",
                                                 "DalboVx Initialize: FirebaseManager!!!",
+                                                "DalboVx Initialize: CharacterManager!!!",
                                                 "DalboVx Initialize: BigFileTransfer!!!"));
     // The root lives in the keep-across-loads scene and is the one the scene placed.
     EXPECT_EQ(root.GetGameObject().GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
