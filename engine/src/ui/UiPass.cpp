@@ -23,6 +23,14 @@ public:
         clips_.push_back({0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight});
     }
 
+    // A graphic is drawn only where its object's rectangle (or a part of it) meets the clip, so
+    // a subtree none of whose rectangles meets it draws nothing: the items of a masked list
+    // scrolled out of view are passed over without looking at their components. A child that
+    // sticks out of its parent keeps the parent's subtree in.
+    bool Reaches(const GameObject& object, const detail::Placement& placement) override {
+        return detail::SubtreeOverlaps(object, placement, clips_.back());
+    }
+
     bool Enter(const detail::UiNode& node) override {
         for (const Graphic* graphic : node.object.GetComponents<Graphic>()) {
             if (!graphic->Enabled()) continue;

@@ -16,6 +16,7 @@ float GroupAlpha(const GameObject& object) {
 }
 
 void Walk(UiVisitor& visitor, GameObject& object, const Placement& placement, float parentAlpha) {
+    if (!visitor.Reaches(object, placement)) return;
     const UiNode node{object, placement, parentAlpha * GroupAlpha(object)};
     if (!visitor.Enter(node)) return;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -37,6 +38,15 @@ void WalkUi(UiVisitor& visitor) {
         for (const GameObject* above = root.Parent(); above; above = above->Parent()) alpha *= GroupAlpha(*above);
         Walk(visitor, root, PlaceObject(root), alpha);
     }
+}
+
+bool SubtreeOverlaps(const GameObject& object, const Placement& placement, const Rect& clip) {
+    if (Overlaps(Bounds(ScreenCorners(placement.toWorld, placement.rect)), clip)) return true;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject* child = object.GetChild(i);
+        if (child->ActiveSelf() && SubtreeOverlaps(*child, PlaceChild(placement, *child), clip)) return true;
+    }
+    return false;
 }
 
 bool MasksChildren(const GameObject& object) {

@@ -19,6 +19,12 @@ struct UiNode {
 class UiVisitor {
 public:
     virtual ~UiVisitor() = default;
+    // Answers whether to visit the object at all (before its groups' alphas are looked up); a
+    // visitor that skips it skips its children too.
+    virtual bool Reaches(const GameObject& object, const Placement& placement) {
+        (void)object, (void)placement;
+        return true;
+    }
     // Answers whether to walk the object's children.
     virtual bool Enter(const UiNode& node) = 0;
     // After the children of an object that Enter let in.
@@ -26,6 +32,10 @@ public:
 };
 
 void WalkUi(UiVisitor& visitor);
+
+// Whether the rectangle of the object or of one of its active descendants overlaps `clip`
+// (screen space) on the screen.
+bool SubtreeOverlaps(const GameObject& object, const Placement& placement, const Rect& clip);
 
 // The object has an enabled RectMask.
 bool MasksChildren(const GameObject& object);

@@ -143,6 +143,37 @@ TEST_F(UiPassTest, AMaskThatShowsNothingHidesItsTree) {
     EXPECT_TRUE(Draw().Empty());
 }
 
+// A masked list: only what meets the mask is drawn, whole subtrees outside it are passed over,
+// and a child reaching out of its parent into the mask keeps that parent's tree in.
+TEST_F(UiPassTest, MaskedSubtreesAreLeftOutOnlyWhenNoneOfTheirRectanglesMeetsTheMask) {
+    GameObject& mask = Add(canvas, "Viewport", AtTopLeft(0, 100, 400, 300));
+    mask.AddComponent<RectMask>();
+    const auto item = [&](const char* name, float y, float level) -> GameObject& {
+        GameObject& object = Add(mask, name, AtTopLeft(0, y, 400, 100));
+        Paint(object, Grey(level));
+        Paint(Add(object, "Part", AtTopLeft(10, 10, 50, 50)), Grey(level + 0.05f));
+        return object;
+    };
+    item("Partly visible", -50, 0.1f);
+    item("Above", -300, 0.2f);
+    item("Below", 400, 0.3f);
+    // Its own rectangle lies below the mask; its child reaches up into it.
+    GameObject& parent = Add(mask, "Reaching", AtTopLeft(0, 500, 400, 100));
+    Paint(parent, Grey(0.4f));
+    Paint(Add(parent, "Sticking out", AtTopLeft(0, -300, 100, 100)), Grey(0.45f));
+    // Drawn between the list's items: a grandchild, two levels below an item outside the mask.
+    GameObject& holder = Add(mask, "Holder", AtTopLeft(0, -500, 400, 100));
+    Paint(Add(Add(holder, "Middle", AtTopLeft(0, 0, 10, 10)), "Deep", AtTopLeft(0, 550, 50, 50)), Grey(0.6f));
+    // An inactive child reaching in keeps nothing in.
+    GameObject& hidden = Add(mask, "Hidden child", AtTopLeft(0, 700, 400, 100));
+    Paint(hidden, Grey(0.7f));
+    GameObject& hiddenChild = Add(hidden, "Inactive", AtTopLeft(0, -650, 100, 100));
+    Paint(hiddenChild, Grey(0.75f));
+    hiddenChild.SetActive(false);
+
+    EXPECT_THAT(Outline(Draw()), ElementsAre("push", "q0.1", "q0.15", "q0.45", "q0.6", "pop"));
+}
+
 TEST_F(UiPassTest, CanvasGroupAlphasMultiplyIntoTheColours) {
     GameObject& outer = Add(canvas, "Outer");
     outer.AddComponent<CanvasGroup>().SetAlpha(0.5f);
