@@ -120,12 +120,16 @@ void TexelSpan(std::uint32_t* row, int x0, int x1, std::int64_t u, std::int64_t 
     const std::int64_t uLimit = static_cast<std::int64_t>(texture.width) << 16, wLimit = static_cast<std::int64_t>(texture.height) << 16;
     const std::size_t stride = static_cast<std::size_t>(texture.width);
     if (std::min(u, uEnd) >= 0 && std::max(u, uEnd) < uLimit && std::min(w, wEnd) >= 0 && std::max(w, wEnd) < wLimit) {
-        if (dw == 0) {
+        // In pieces that read one texture row each: a slightly slanted span stays many pixels
+        // on a row, and the inner loop then only steps u.
+        constexpr std::int64_t kRow = 1 << 16;
+        for (int x = x0; x < x1;) {
+            const std::int64_t top = w & ~(kRow - 1);
+            const std::int64_t onRow = dw > 0 ? (top + kRow - w + dw - 1) / dw : dw < 0 ? (w - top) / -dw + 1 : x1 - x;
+            const int end = static_cast<int>(std::min<std::int64_t>(x + onRow, x1));
             const std::uint32_t* texels = texture.pixels + static_cast<std::size_t>(w >> 16) * stride;
-            for (int x = x0; x < x1; ++x, u += du) apply(texels[u >> 16], row[x]);
-        } else {
-            for (int x = x0; x < x1; ++x, u += du, w += dw)
-                apply(texture.pixels[static_cast<std::size_t>(w >> 16) * stride + static_cast<std::size_t>(u >> 16)], row[x]);
+            w += dw * static_cast<std::int64_t>(end - x);
+            for (; x < end; ++x, u += du) apply(texels[u >> 16], row[x]);
         }
         return;
     }
