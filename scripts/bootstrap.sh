@@ -18,6 +18,8 @@ packages=(
   unzip libarchive-tools curl
   # the static deployment of the content server, checked against it by the tests
   nginx
+  # a virtual display for the window tests (xvfb-run)
+  xvfb
 )
 
 missing=()

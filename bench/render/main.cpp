@@ -1,21 +1,30 @@
-// Drawing benchmark: 600 headless frames at 800 x 1280 of a scrolling
-// list of 500 items (a rounded background, a picture and two texts each, inside the list's
-// clip) over a 3D scene (a background and three sprites, seen by a slightly turned camera so
-// the quads take the perspective grid). Each frame runs the engine's frame, the scene pass,
-// builds the list's commands and draws. The machine is shared and noisy: the run is repeated
-// (--rounds N, default 5, each on a fresh engine and renderer) and the round with the median
-// 99th percentile is reported. Prints each round's mean, median and 99th-percentile frame times,
-// the chosen round and peak memory, then one RESULT line.
+// Drawing benchmark: 600 headless frames at 800 x 1280 of a UI tree over a 3D scene. The tree
+// is a canvas with a header and a scroll view (a masked viewport) of 500 list items, each a
+// rounded background image, a picture (an image with a sprite) and two texts; the scene is a
+// background and three sprites seen by a slightly turned camera, so the quads take the
+// perspective grid. The list scrolls 3 pixels a frame and back. Each frame runs the engine's
+// frame (the scroll view settles), the scene pass, the UI pass and the renderer. The machine is
+// shared and noisy: the run is repeated (--rounds N, default 5, each on a fresh engine and
+// renderer) and the round with the median 99th percentile is reported. Prints each round's
+// mean, median and 99th-percentile frame times, the chosen round and peak memory, then one
+// RESULT line. --screenshot FILE writes the first round's last frame.
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiPass.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +48,8 @@ constexpr int kFrames = 600;
 constexpr int kItems = 500;
 constexpr float kItemHeight = 120;
 constexpr float kItemGap = 10;
-constexpr Rect kViewport{0, 160, 800, 1000};
+constexpr float kHeaderHeight = 160;
+constexpr float kViewportHeight = 1000;
 
 // A picture with a soft pattern; `alpha` below 255 leaves a transparent border.
 std::shared_ptr<Texture> Picture(int size, int seed, bool transparentBorder) {
@@ -82,38 +92,65 @@ void BuildScene(std::vector<std::shared_ptr<Texture>>& keep) {
     sprite("Face", {0, 1, 0}, {2.5f, 2.5f}, Picture(256, 4, true), 3);
 }
 
-void AppendList(DrawList& list, float scroll, const std::vector<std::shared_ptr<Texture>>& thumbnails) {
-    list.Add(DrawShape{{0, 0, 800, 160}, 0, {1, 0.85f, 0.3f, 1}});
-    DrawText header;
-    header.text = "연속 통화";
-    header.rect = {0, 40, 800, 100};
-    header.fontSize = 48;
-    header.bold = true;
-    header.alignment = TextAnchor::MiddleCenter;
-    header.color = {0.2f, 0.15f, 0.1f, 1};
-    list.Add(header);
+// A UI object in its parent: anchored at the parent's top-left corner (its pivot there too),
+// `x`, `y` right and down from it, `width` x `height`.
+GameObject& AddAtTopLeft(GameObject& parent, const std::string& name, float x, float y, float width, float height) {
+    GameObject& child = parent.CreateChild(name, TransformKind::Rect);
+    RectTransform& rect = *child.GetRectTransform();
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({x, -y});
+    rect.SetSizeDelta({width, height});
+    return child;
+}
 
-    list.PushClip(kViewport);
+Text& AddText(GameObject& parent, const std::string& name, Rect rect, std::string text, float fontSize, Color color) {
+    Text& label = AddAtTopLeft(parent, name, rect.x, rect.y, rect.width, rect.height).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = color;
+    label.raycastTarget = false;
+    return label;
+}
+
+// The list's tree; answers the scroll view.
+ScrollRect& BuildList(const std::vector<std::shared_ptr<Texture>>& thumbnails) {
+    GameObject& root = GameObject::Create("Canvas", TransformKind::Rect);
+    root.AddComponent<Canvas>();
+
+    GameObject& header = AddAtTopLeft(root, "Header", 0, 0, 800, kHeaderHeight);
+    header.AddComponent<Image>().color = {1, 0.85f, 0.3f, 1};
+    Text& title = AddText(header, "Title", {0, 40, 800, 100}, "연속 통화", 48, {0.2f, 0.15f, 0.1f, 1});
+    title.bold = true;
+    title.alignment = TextAnchor::MiddleCenter;
+
+    GameObject& list = AddAtTopLeft(root, "List", 0, kHeaderHeight, 800, kViewportHeight);
+    ScrollRect& scroll = list.AddComponent<ScrollRect>();
+    GameObject& viewport = AddAtTopLeft(list, "Viewport", 0, 0, 800, kViewportHeight);
+    viewport.AddComponent<RectMask>();
+    GameObject& content = AddAtTopLeft(viewport, "Content", 0, 0, 800, static_cast<float>(kItems) * (kItemHeight + kItemGap));
+    scroll.content = *content.GetRectTransform();
+    scroll.viewport = *viewport.GetRectTransform();
+    scroll.horizontal = false;
+
     for (int i = 0; i < kItems; ++i) {
-        const float y = kViewport.y + static_cast<float>(i) * (kItemHeight + kItemGap) - scroll;
-        list.Add(DrawShape{{24, y, 752, kItemHeight}, 24, {1, 1, 1, 0.92f}});
-        list.AddQuad({Vector2{40, y + 12}, {136, y + 12}, {136, y + 108}, {40, y + 108}},
-                     thumbnails[static_cast<std::size_t>(i) % thumbnails.size()], {0, 0, 1, 1}, {1, 1, 1, 1});
-        DrawText title;
-        title.text = fmt::format("달보 전화 {0}번", i + 1);
-        title.rect = {156, y + 14, 600, 44};
-        title.fontSize = 32;
-        title.bold = true;
-        title.color = {0.15f, 0.15f, 0.25f, 1};
-        list.Add(std::move(title));
-        DrawText detail;
-        detail.text = i % 2 ? "다운로드 받은 대화 중 랜덤 연결 됩니다." : "달보에게 전화가 왔습니다. 지금 받아보세요.";
-        detail.rect = {156, y + 62, 600, 44};
-        detail.fontSize = 24;
-        detail.color = {0.4f, 0.4f, 0.45f, 1};
-        list.Add(std::move(detail));
+        GameObject& item = AddAtTopLeft(content, fmt::format("Item{0}", i + 1), 24, static_cast<float>(i) * (kItemHeight + kItemGap), 752, kItemHeight);
+        Image& background = item.AddComponent<Image>();
+        background.color = {1, 1, 1, 0.92f};
+        background.shape = Image::Shape::RoundedRectangle;
+        background.cornerRadius = 24;
+        const std::shared_ptr<Texture>& thumbnail = thumbnails[static_cast<std::size_t>(i) % thumbnails.size()];
+        Image& picture = AddAtTopLeft(item, "Picture", 16, 12, 96, 96).AddComponent<Image>();
+        picture.sprite = Sprite{thumbnail, {0, 0, static_cast<float>(thumbnail->Width()), static_cast<float>(thumbnail->Height())},
+                                {0.5f, 0.5f}, 100};
+        picture.raycastTarget = false;
+        AddText(item, "Title", {132, 14, 600, 44}, fmt::format("달보 전화 {0}번", i + 1), 32, {0.15f, 0.15f, 0.25f, 1}).bold = true;
+        AddText(item, "Detail", {132, 62, 600, 44},
+                i % 2 ? "다운로드 받은 대화 중 랜덤 연결 됩니다." : "달보에게 전화가 왔습니다. 지금 받아보세요.", 24,
+                {0.4f, 0.4f, 0.45f, 1});
     }
-    list.PopClip();
+    return scroll;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -134,7 +171,7 @@ struct Round {
     int textsRendered = 0;
 };
 
-Round RunRound() {
+Round RunRound(const char* screenshot) {
     FakeClock clock;
     Engine engine(clock);
     std::vector<std::shared_ptr<Texture>> sceneTextures;
@@ -142,29 +179,36 @@ Round RunRound() {
     std::vector<std::shared_ptr<Texture>> thumbnails;
     for (int i = 0; i < 12; ++i) thumbnails.push_back(Picture(128, 10 + i, false));
 
-    Canvas canvas(800, 1280);
+    ScrollRect& scroll = BuildList(thumbnails);
+
+    PixelCanvas canvas(800, 1280);
     Renderer renderer;
     DrawList list;
 
     // The list scrolls down at 3 pixels a frame and back, as a child's finger would move it.
-    const float maxScroll = static_cast<float>(kItems) * (kItemHeight + kItemGap) - kViewport.height;
+    const float maxScroll = static_cast<float>(kItems) * (kItemHeight + kItemGap) - kViewportHeight;
     std::vector<double> frameMs;
     Round round;
     long drawn = 0, culled = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         const float phase = static_cast<float>(frame % 400);
-        const float scroll = std::min(maxScroll, 3 * (phase < 200 ? phase : 400 - phase));
+        const float scrolled = std::min(maxScroll, 3 * (phase < 200 ? phase : 400 - phase));
+        scroll.SetNormalizedPosition({0, 1 - scrolled / maxScroll});
         const auto start = std::chrono::steady_clock::now();
         clock.Advance(1.0 / 60);
         engine.Frame();
         list.Clear();
         DrawScene(list);
-        AppendList(list, scroll, thumbnails);
+        DrawUi(list);
         renderer.Draw(list, canvas);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         drawn += renderer.LastFrame().drawn;
         culled += renderer.LastFrame().culled;
         round.textsRendered += renderer.LastFrame().textsRendered;
+    }
+    if (screenshot) {
+        std::string error;
+        if (!canvas.ToScreenshot().SavePng(screenshot, error)) std::fprintf(stderr, "bench-render: %s\n", error.c_str());
     }
     round.mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
     round.median = Percentile(frameMs, 0.5);
@@ -179,12 +223,15 @@ Round RunRound() {
 
 int main(int argc, char** argv) {
     int rounds = 5;
+    const char* screenshot = nullptr;  // the last frame of the first round, to look at
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             rounds = std::atoi(argv[++i]);
+        } else if (argument == "--screenshot" && i + 1 < argc) {
+            screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench-render [--rounds N]\n");
+            std::fprintf(stderr, "usage: bench-render [--rounds N] [--screenshot FILE]\n");
             return 2;
         }
     }
@@ -192,7 +239,7 @@ int main(int argc, char** argv) {
                 kFrames, kItems, rounds);
     std::vector<Round> results;
     for (int i = 0; i < rounds; ++i) {
-        results.push_back(RunRound());
+        results.push_back(RunRound(i == 0 ? screenshot : nullptr));
         const Round& r = results.back();
         std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median, r.p99,
                     r.worst);

@@ -23,6 +23,9 @@ Display::Display(const Options& options) {
             auto window = std::make_unique<engine::WindowTarget>(engine::WindowOptions{"DalboPhone", 0, 0, options.vsync});
             window_ = window.get();
             target_ = std::move(window);
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window_->Window(), &width, &height);
+            engine::log::Info("Window opened: {0} x {1} ({2})", width, height, SDL_GetCurrentVideoDriver());
         } catch (const std::exception& error) {
             engine::log::Warning("No window could be opened ({0}); drawing headless instead", error.what());
             target_.reset();
@@ -31,7 +34,10 @@ Display::Display(const Options& options) {
             video_.started = false;
         }
     }
-    if (!target_) target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
+    if (!target_) {
+        target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
+        engine::log::Info("Drawing headless at {0} x {1}", engine::kReferenceWidth, engine::kReferenceHeight);
+    }
     renderer_ = std::make_unique<engine::Renderer>();
 }
 

@@ -77,6 +77,10 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string* text = value();
             if (!text) return result;
             options.script = *text;
+        } else if (argument == "--template") {
+            const std::string* text = value();
+            if (!text) return result;
+            options.templateName = *text;
         } else if (argument == "--show-frame-time") {
             options.showFrameTime = true;
         } else if (argument == "--vsync") {
@@ -112,6 +116,8 @@ std::string HostUsage(const std::string& program) {
            "                     write every N-th frame as DIR/frame-000123.png\n"
            "  --script FILE      drive the program from FILE, one command a line: tap PATH,\n"
            "                     wait FRAMES, wait SECONDSs, back, screenshot FILE, quit (# comments)\n"
+           "  --template NAME    show the built-in template NAME (e.g. UI/Gallery, a path below\n"
+           "                     resources/ without .json) over the first scene\n"
            "  --show-frame-time  draw the frame time in a corner\n"
            "  --vsync            wait for the display's refresh when showing a frame\n"
            "  --data-dir DIR     keep save files, preferences and downloads in DIR\n"

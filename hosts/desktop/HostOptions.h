@@ -20,6 +20,7 @@ struct HostOptions {
     };
     std::optional<Every> screenshotEvery;  // every N-th frame as folder/frame-000123.png
     std::optional<std::string> script;     // commands for the scripted driver
+    std::optional<std::string> templateName;  // a built-in template shown over the first scene
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;

@@ -6,6 +6,7 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "StartTemplate.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
@@ -101,6 +102,7 @@ int Run(const HostOptions& options) {
         }
     } shutdown{preferences};
 
+    if (options.templateName) StartTemplate(*options.templateName);
     return RunFrameLoop(engine, screen, options, quitRequested);
 }
 

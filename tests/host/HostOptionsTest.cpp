@@ -9,7 +9,8 @@ TEST(HostOptions, UnderstandsEveryOption) {
                                                        "--config", "dalbo.conf", "--server", "http://10.0.0.2:8000",
                                                        "--set", "support.mail=a@b.c", "--call", "dalbo_0001",
                                                        "--screenshot", "last.png", "--screenshot-every", "30", "shots",
-                                                       "--script", "demo.txt", "--show-frame-time", "--vsync"});
+                                                       "--script", "demo.txt", "--template", "UI/Gallery", "--show-frame-time",
+                                                       "--vsync"});
     ASSERT_EQ(parsed.error, "");
     const HostOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -22,6 +23,7 @@ TEST(HostOptions, UnderstandsEveryOption) {
     EXPECT_EQ(options.screenshotEvery->frames, 30);
     EXPECT_EQ(options.screenshotEvery->folder, "shots");
     EXPECT_EQ(options.script, "demo.txt");
+    EXPECT_EQ(options.templateName, "UI/Gallery");
     EXPECT_TRUE(options.showFrameTime);
     EXPECT_TRUE(options.vsync);
     using Setting = std::pair<std::string, std::string>;
@@ -45,6 +47,7 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         {{"--screenshot-every", "10"}, "--screenshot-every needs a number of frames and a folder"},
         {{"--screenshot-every", "-1", "dir"}, "--screenshot-every needs a positive whole number of frames, not \"-1\""},
         {{"--script"}, "--script needs a value"},
+        {{"--template"}, "--template needs a value"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }
@@ -52,7 +55,7 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
 TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = HostUsage("dalbo-phone");
     for (const char* option : {"--headless", "--frames", "--data-dir", "--server", "--config", "--set", "--call",
-                               "--screenshot", "--screenshot-every", "--script", "--show-frame-time", "--vsync", "--help"})
+                               "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,7 +3,7 @@
 #include "core/Constants.h"
 
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(KoreanText, EveryInterfaceTextHasAllItsGlyphs) {
 }
 
 TEST(KoreanText, EveryInterfaceTextRendersWithInk) {
-    engine::Canvas canvas(800, 1280);
+    engine::PixelCanvas canvas(800, 1280);
     engine::Renderer renderer;
     for (const char* text : kTexts) {
         engine::DrawList list;

@@ -88,4 +88,11 @@ bool FieldConverter<Sprite>::From(const FieldValue& value, Sprite& out, std::str
     return true;
 }
 
+bool FieldConverter<std::optional<Sprite>>::From(const FieldValue& value, std::optional<Sprite>& out, std::string& error) {
+    Sprite sprite;
+    if (!FieldConverter<Sprite>::From(value, sprite, error)) return false;
+    out = std::move(sprite);
+    return true;
+}
+
 }  // namespace engine

@@ -153,7 +153,7 @@ std::uint32_t Premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::u
            Div255(std::uint32_t{b} * a);
 }
 
-void FillRoundedRect(Canvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color) {
+void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color) {
     if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
     const std::uint32_t pixel = Premultiply(color.r, color.g, color.b, color.a);
     const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
@@ -349,7 +349,7 @@ void DrawSpan(const Prepared& t, std::uint32_t* row, int y, int x0, int x1, cons
 
 }  // namespace
 
-void FillTriangles(Canvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture) {
+void FillTriangles(PixelCanvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture) {
     if (texture && (texture->width <= 0 || texture->height <= 0 || !texture->pixels)) return;
     // Kept between calls: a frame draws many small lists.
     thread_local std::vector<Prepared> triangles;
@@ -423,7 +423,7 @@ bool CoversOpaquely(const PixelRect& area, std::span<const RasterVertex> vertice
     return true;
 }
 
-void DrawCoverage(Canvas& canvas, const PixelRect& clip, int x, int y, int width, int height,
+void DrawCoverage(PixelCanvas& canvas, const PixelRect& clip, int x, int y, int width, int height,
                   const std::uint8_t* coverage, Rgba8 color) {
     if (color.a == 0) return;
     const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(clip);

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's pixel routines on a Canvas: rectangles with rounded corners, triangles (plain,
+// The renderer's pixel routines on a PixelCanvas: rectangles with rounded corners, triangles (plain,
 // or textured, nearest texel, with texture coordinates in perspective when the vertices' depths
 // differ), and coverage masks in a colour (text). A pixel is drawn when its centre lies inside the shape,
 // left and top edges counting as inside and right and bottom ones not, so shapes that share an
@@ -7,7 +7,7 @@
 // premultiplied texels; the canvas stays opaque. Nothing is drawn outside `clip`. The same
 // inputs give the same pixels on every run.
 #include "engine/core/Math.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 
 #include <cstdint>
 #include <span>
@@ -47,17 +47,17 @@ struct RasterVertex {
     float inverseDepth = 1;
 };
 
-void FillRoundedRect(Canvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color);
+void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color);
 // Triangles, three vertices each, in order (later ones over earlier ones). `texture` may be
 // null: the vertex colours are drawn.
-void FillTriangles(Canvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture);
+void FillTriangles(PixelCanvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture);
 // Whether drawing the triangles would set every pixel of `area` to an opaque texel (white vertex
 // colours on an opaque texture), so that nothing drawn there before could show.
 bool CoversOpaquely(const PixelRect& area, std::span<const RasterVertex> vertices, const TextureImage* texture);
 
 // A mask of `width` x `height` coverage bytes (0 none .. 255 full) with its top-left pixel at
 // (x, y), drawn in `color`.
-void DrawCoverage(Canvas& canvas, const PixelRect& clip, int x, int y, int width, int height,
+void DrawCoverage(PixelCanvas& canvas, const PixelRect& clip, int x, int y, int width, int height,
                   const std::uint8_t* coverage, Rgba8 color);
 
 // 0xAARRGGBB premultiplied from straight R, G, B, A bytes.

@@ -46,7 +46,7 @@ Letterbox WindowTarget::OutputLetterbox() const {
     return Letterbox::Fit(width, height);
 }
 
-Canvas& WindowTarget::FrameCanvas() {
+PixelCanvas& WindowTarget::FrameCanvas() {
     // The layout's size in the window, at most the layout itself: a larger window scales up.
     const float scale = std::min(OutputLetterbox().scale, 1.0f);
     const int width = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));

@@ -34,7 +34,7 @@ struct Renderer::State {
     TextureCache textures;
     TextCache texts{fonts};
     std::uint64_t frame = 0;
-    Canvas* canvas = nullptr;
+    PixelCanvas* canvas = nullptr;
     Letterbox box;
     std::vector<PixelRect> clips;
     std::vector<RasterVertex> vertices;
@@ -165,7 +165,7 @@ Renderer::Renderer(const FontFiles& fonts) : state_(std::make_unique<State>(font
 
 Renderer::~Renderer() = default;
 
-void Renderer::Draw(const DrawList& list, Canvas& target) {
+void Renderer::Draw(const DrawList& list, PixelCanvas& target) {
     State& s = *state_;
     ++s.frame;
     s.stats = Stats{};

@@ -125,8 +125,8 @@ void DrawScene(DrawList& list) {
         quads.push_back(std::move(quad));
     }
     std::stable_sort(quads.begin(), quads.end(), [](const SceneQuad& a, const SceneQuad& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sortingOrder < b.sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth > b.depth;
     });
     for (SceneQuad& quad : quads) list.Add(std::move(quad.triangles));
 }

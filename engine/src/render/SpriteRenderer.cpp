@@ -7,13 +7,7 @@ namespace engine {
 namespace {
 
 const ComponentRegistration<SpriteRenderer> kSpriteRenderer("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& type) {
-    type.FieldSetter("sprite",
-                     [](SpriteRenderer& renderer, const FieldValue& value, std::string& error) {
-                         Sprite sprite;
-                         if (!FieldConverter<Sprite>::From(value, sprite, error)) return false;
-                         renderer.sprite = std::move(sprite);
-                         return true;
-                     })
+    type.Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
         .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)

@@ -12,15 +12,8 @@ const ComponentRegistration<Graphic> kGraphic("Graphic", [](TypeBuilder<Graphic>
     type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 });
 
-bool SetSprite(Image& image, const FieldValue& value, std::string& error) {
-    Sprite sprite;
-    if (!FieldConverter<Sprite>::From(value, sprite, error)) return false;
-    image.sprite = std::move(sprite);
-    return true;
-}
-
 const ComponentRegistration<Image, Graphic> kImage("Image", [](TypeBuilder<Image>& type) {
-    type.FieldSetter("sprite", SetSprite)
+    type.Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
         .Field("fillAmount", &Image::fillAmount)
         .Field("shape", &Image::shape)

@@ -33,7 +33,8 @@ public:
             else if (const auto* text = dynamic_cast<const Text*>(graphic))
                 detail::DrawTextGraphic(list_, *text, node, clips_.back());
         }
-        if (detail::MasksChildren(node.object)) {
+        const bool masks = detail::MasksChildren(node.object);
+        if (masks) {
             const Rect clip = detail::Bounds(detail::ScreenCorners(node.placement.toWorld, node.placement.rect));
             const Rect open = detail::Intersect(clips_.back(), clip);
             // Nothing below a mask that shows nothing can be seen.
@@ -41,11 +42,15 @@ public:
             list_.PushClip(clip);
             clips_.push_back(open);
         }
+        masked_.push_back(masks);
         return true;
     }
 
-    void Leave(const detail::UiNode& node) override {
-        if (!detail::MasksChildren(node.object)) return;
+    void Leave(const detail::UiNode&) override {
+        // Looked up once per object, on entering.
+        const bool masks = masked_.back();
+        masked_.pop_back();
+        if (!masks) return;
         list_.PopClip();
         clips_.pop_back();
     }
@@ -53,6 +58,7 @@ public:
 private:
     DrawList& list_;
     std::vector<Rect> clips_;  // the screen, then each open mask's clip intersected with those before
+    std::vector<bool> masked_;  // of each object entered and not yet left: whether it pushed a clip
 };
 
 }  // namespace

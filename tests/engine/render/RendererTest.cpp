@@ -2,12 +2,12 @@
 
 #include "engine/render/RenderTarget.h"
 
+#include "ReferenceImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -83,7 +83,7 @@ protected:
         return command;
     }
 
-    Canvas canvas{800, 1280};
+    PixelCanvas canvas{800, 1280};
     Renderer renderer;
 };
 
@@ -317,7 +317,7 @@ TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNotDrawn) {
 }
 
 TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
-    Canvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
+    PixelCanvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
     Renderer renderer;
     DrawList list;
     list.Add(DrawShape{{-400, -400, 1600, 2080}, 0, kWhite});  // larger than the layout
@@ -407,40 +407,12 @@ TEST(RendererOutput, AScreenshotSavesAsThePngOfThePicture) {
     EXPECT_FALSE(Screenshot{}.SavePng(file, error));
 }
 
-// The gallery at half size against tests/data/render/gallery-400x640.png. Text is drawn by
-// FreeType, whose rasterising may shift a little between library versions: a pixel may differ by
-// up to 24 in a channel and 1 in 200 pixels by more; nothing else. DALBO_UPDATE_REFERENCE_IMAGES=1
-// writes the reference anew (look at it before committing).
+// A hand-built list at half size against tests/data/render/gallery-400x640.png.
 TEST(RendererOutput, TheGalleryMatchesItsReferenceImage) {
-    const char* source = std::getenv("DALBO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "DALBO_SOURCE_DIR is not set; run the tests through ctest (./dalbo test)";
-    const std::filesystem::path reference = std::filesystem::path(source) / "tests/data/render/gallery-400x640.png";
-    Canvas canvas(400, 640);
+    PixelCanvas canvas(400, 640);
     Renderer renderer;
     renderer.Draw(Gallery(), canvas);
-    const Screenshot shot = canvas.ToScreenshot();
-    std::string error;
-    if (std::getenv("DALBO_UPDATE_REFERENCE_IMAGES")) {
-        ASSERT_TRUE(shot.SavePng(reference, error)) << error;
-    }
-
-    std::ifstream stream(reference, std::ios::binary);
-    ASSERT_TRUE(stream) << "missing " << reference;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Texture expected(0, 0);
-    ASSERT_TRUE(expected.LoadImage(bytes, error)) << error;
-    ASSERT_EQ(expected.Width(), shot.width);
-    ASSERT_EQ(expected.Height(), shot.height);
-    int off = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const std::uint32_t want = expected.PixelAt(x, y) >> 8, got = shot.PixelAt(x, y);
-            int worst = 0;
-            for (int shift : {16, 8, 0})
-                worst = std::max(worst, std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)));
-            if (worst > 24) ++off;
-        }
-    EXPECT_LE(off, shot.width * shot.height / 200) << "pixels that differ from " << reference;
+    test::ExpectMatchesReferenceImage(canvas.ToScreenshot(), "gallery-400x640.png");
 }
 
 TEST(FontLibrary, AMissingFontFileSaysWhatToInstall) {

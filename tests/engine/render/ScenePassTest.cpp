@@ -1,6 +1,6 @@
 #include "../EngineFixture.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SpriteRenderer.h"
@@ -125,7 +125,7 @@ TEST_F(ScenePassTest, TheTextureFollowsThePerspective) {
     sprite.GetGameObject().GetTransform().SetLocalEulerAngles({0, 45, 0});
     DrawList list;
     DrawScene(list);
-    Canvas canvas(800, 1280);
+    PixelCanvas canvas(800, 1280);
     Renderer renderer;
     renderer.Draw(list, canvas);
     for (int y : {560, 640, 720}) {
@@ -166,20 +166,52 @@ TEST_F(ScenePassTest, FlipAndTheSpriteRectangleChooseTheTextureCoordinates) {
     EXPECT_EQ(quads[0]->vertices[2].uv, (Vector2{0.5f, 1}));
 }
 
-TEST_F(ScenePassTest, QuadsDrawFarToNearThenBySortingOrder) {
-    AddSprite("Near, on top", {0, 0, 0}, {1, 1}).sortingOrder = 5;
-    AddSprite("Far", {0, 0, 5}, {1, 1}).sortingOrder = 9;
-    AddSprite("Near, below", {0.5f, 0, 0}, {1, 1}).sortingOrder = 1;
-    const std::vector<std::string> expected = {"Far", "Near, below", "Near, on top"};
-    std::vector<Color> colours;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        GameObject::Find(expected[i])->GetComponent<SpriteRenderer>()->color = {0, 0, static_cast<float>(i), 1};
+// Lower sortingOrder first; equal ones far to near. A character's parts lie in one plane and
+// keep their order when the camera turns and sees some of them a little nearer.
+TEST_F(ScenePassTest, QuadsDrawBySortingOrderThenFarToNear) {
+    struct Part {
+        const char* name;
+        Vector3 position;
+        int sortingOrder;
+    };
+    struct Case {
+        const char* what;
+        Vector3 cameraEuler;
+        std::vector<Part> parts;
+        std::vector<std::string> expected;  // in drawing order
+    };
+    const Case cases[] = {
+        {"the order decides before the depth", {0, 0, 0},
+         {{"Near, on top", {0, 0, 0}, 5}, {"Far", {0, 0, 5}, 9}, {"Near, below", {0.5f, 0, 0}, 1}},
+         {"Near, below", "Near, on top", "Far"}},
+        {"equal orders go far to near", {0, 0, 0},
+         {{"Near", {0, 0, 0}, 2}, {"Far", {0, 0, 5}, 2}, {"Middle", {0.5f, 0, 2}, 2}},
+         {"Far", "Middle", "Near"}},
+        {"parts in one plane keep their order when the camera turns", {6, 10, 0},
+         {{"Arm", {-1.5f, 0, 10}, 3}, {"Body", {0, 0, 10}, 1}, {"Face", {1.5f, 1, 10}, 2},
+          {"Background", {0, 0, 20}, -100}},
+         {"Background", "Body", "Face", "Arm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->GetGameObject().GetTransform().SetLocalEulerAngles(c.cameraEuler);
+        std::vector<GameObject*> made;
+        for (const Part& part : c.parts) {
+            SpriteRenderer& sprite = AddSprite(part.name, part.position, {1, 1});
+            sprite.sortingOrder = part.sortingOrder;
+            made.push_back(&sprite.GetGameObject());
+        }
+        // Each part's colour tells its place in the expected order.
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            GameObject::Find(c.expected[i])->GetComponent<SpriteRenderer>()->color = {0, 0, static_cast<float>(i), 1};
+        DrawList list;
+        DrawScene(list);
+        const auto quads = Quads(list);
+        ASSERT_EQ(quads.size(), c.expected.size());
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            EXPECT_EQ(quads[i]->vertices[0].color.b, static_cast<float>(i)) << c.expected[i];
+        for (GameObject* object : made) DestroyImmediate(object);
     }
-    DrawList list;
-    DrawScene(list);
-    const auto quads = Quads(list);
-    ASSERT_EQ(quads.size(), 3u);
-    for (std::size_t i = 0; i < quads.size(); ++i) EXPECT_EQ(quads[i]->vertices[0].color.b, static_cast<float>(i)) << expected[i];
 }
 
 TEST_F(ScenePassTest, WhatTheCameraCannotSeeIsLeftOut) {

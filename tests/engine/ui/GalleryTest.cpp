@@ -1,7 +1,10 @@
+#include "../render/ReferenceImage.h"
 #include "../templates/TemplateTestTypes.h"
 #include "UiTest.h"
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelCanvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/PagedView.h"
 #include "engine/ui/Toggle.h"
@@ -65,6 +68,15 @@ TEST_F(GalleryTest, DrawsEveryKindOfGraphicWithoutErrors) {
     // Of the paged view only its first page shows; of the list only the items in view.
     EXPECT_THAT(texts, ::testing::Not(Contains("2 페이지")));
     EXPECT_THAT(texts, ::testing::Not(Contains("항목 10")));
+}
+
+// As the desktop host shows it: the UI pass drawn at the reference size, against
+// tests/data/render/ui-gallery.png.
+TEST_F(GalleryTest, MatchesItsReferenceImage) {
+    PixelCanvas picture(800, 1280);
+    Renderer renderer;
+    renderer.Draw(Draw(), picture);
+    test::ExpectMatchesReferenceImage(picture.ToScreenshot(), "ui-gallery.png");
 }
 
 TEST_F(GalleryTest, ItsControlsWork) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,11 @@ struct FieldConverter<std::shared_ptr<const TextAsset>> {
 template <>
 struct FieldConverter<Sprite> {
     static bool From(const FieldValue& value, Sprite& out, std::string& error);
+};
+// The same for a sprite a component may lack.
+template <>
+struct FieldConverter<std::optional<Sprite>> {
+    static bool From(const FieldValue& value, std::optional<Sprite>& out, std::string& error);
 };
 
 }  // namespace engine

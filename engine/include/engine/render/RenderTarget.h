@@ -1,10 +1,10 @@
 #pragma once
 // Where frames are shown: a window, or nowhere but memory (headless; no display or X server
-// needed). Either way a frame is drawn into the target's Canvas, so screenshots read the
+// needed). Either way a frame is drawn into the target's PixelCanvas, so screenshots read the
 // very pixels drawn, the same on every run. Main thread only.
 #include "engine/core/Math.h"
-#include "engine/render/Canvas.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/Screenshot.h"
 
 #include <string>
@@ -19,7 +19,7 @@ class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
     // The canvas to draw the next frame into, sized for the output as it is now.
-    virtual Canvas& FrameCanvas() = 0;
+    virtual PixelCanvas& FrameCanvas() = 0;
     // Shows the canvas (a window) or nothing (headless).
     virtual void Present() = 0;
     // Where the reference layout sits on the output, in output pixels.
@@ -32,13 +32,13 @@ public:
 class HeadlessTarget final : public RenderTarget {
 public:
     HeadlessTarget(int width, int height) : canvas_(width, height) {}
-    Canvas& FrameCanvas() override { return canvas_; }
+    PixelCanvas& FrameCanvas() override { return canvas_; }
     void Present() override {}
     Letterbox OutputLetterbox() const override { return Letterbox::Fit(canvas_.Width(), canvas_.Height()); }
     Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
 
 private:
-    Canvas canvas_;
+    PixelCanvas canvas_;
 };
 
 struct WindowOptions {
@@ -56,7 +56,7 @@ public:
     // Throws std::runtime_error with SDL's reason when the window cannot be opened.
     explicit WindowTarget(const WindowOptions& options);
     ~WindowTarget() override;
-    Canvas& FrameCanvas() override;
+    PixelCanvas& FrameCanvas() override;
     void Present() override;
     Letterbox OutputLetterbox() const override;
     Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
@@ -71,7 +71,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;  // the canvas's copy on the renderer
     int textureWidth_ = 0, textureHeight_ = 0;
-    Canvas canvas_{0, 0};
+    PixelCanvas canvas_{0, 0};
 };
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
-// Draws a DrawList into a Canvas: the reference layout scaled into the canvas (Letterbox.h),
+// Draws a DrawList into a PixelCanvas: the reference layout scaled into the canvas (Letterbox.h),
 // the bars black. Keeps its copies of textures and rendered texts between frames: a texture is
 // copied again when its Version() changes, a text is rendered once per text, pixel size,
 // weight, wrap width and alignment; both are freed once not drawn for a while (or when the
 // texture is gone). Commands entirely outside the current clip cost no drawing. The same list
 // on a canvas of the same size gives the same pixels on every run. Main thread only.
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 
@@ -36,7 +36,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Clears `canvas` to black and draws `list` over it.
-    void Draw(const DrawList& list, Canvas& canvas);
+    void Draw(const DrawList& list, PixelCanvas& canvas);
 
     const Stats& LastFrame() const;
     FontLibrary& Fonts();

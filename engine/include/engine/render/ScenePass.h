@@ -2,7 +2,9 @@
 // The 3D scene as the main camera sees it, appended to a draw list under the UI: the camera's
 // background colour over the whole screen, then every active SpriteRenderer as a textured
 // quad in true perspective (its vertices carry their inverse depth, so the texture follows the
-// perspective across each triangle), far to near, then by sortingOrder. Main thread only.
+// perspective across each triangle), lower sortingOrder first, equal ones far to near. The
+// order comes first because a character's parts lie in one plane: a turned camera sees them at
+// slightly different depths, which must not reorder them. Main thread only.
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ReferenceLayout.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Canvas.h"
+#include "engine/render/PixelCanvas.h"
 
 #include "engine/render/Screenshot.h"
 
@@ -6,20 +6,20 @@
 
 namespace engine {
 
-void Canvas::Resize(int width, int height) {
+void PixelCanvas::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u);
 }
 
-void Canvas::Clear(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
+void PixelCanvas::Clear(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
 
-std::uint32_t Canvas::PixelAt(int x, int y) const {
+std::uint32_t PixelCanvas::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return Row(y)[x] & 0x00FFFFFFu;
 }
 
-Screenshot Canvas::ToScreenshot() const {
+Screenshot PixelCanvas::ToScreenshot() const {
     Screenshot shot;
     shot.width = width_;
     shot.height = height_;

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-class Canvas {
+class PixelCanvas {
 public:
-    Canvas(int width, int height) { Resize(width, height); }
+    PixelCanvas(int width, int height) { Resize(width, height); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
