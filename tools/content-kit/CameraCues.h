@@ -21,7 +21,12 @@ struct Cue {
 };
 
 // A camera move takes 30 frames; cues are timed for 30 frames a second, the slowest rate.
+// Slower, the moves outlast their time and overlap: a move back that starts while a move
+// forward runs creeps against it until that one ends, and the scene waits for it.
 constexpr double kMoveSeconds = 1.0;
+// Each move back starts at least this long after the move forward before it has ended, so a
+// frame more or less never lets two moves meet.
+constexpr double kMoveGap = 0.5;
 
 std::vector<Cue> MakeCameraCues(Random& random, double clipSeconds);
 

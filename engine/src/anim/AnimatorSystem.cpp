@@ -1,5 +1,7 @@
 #include "AnimatorSystem.h"
 
+#include "core/PerEngineSystem.h"
+
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -7,21 +9,12 @@
 namespace engine::detail {
 namespace {
 
-struct Current {
-    std::weak_ptr<AnimatorSystem> system;
-    const Engine* engine = nullptr;
-};
-Current current;
+PerEngineSystem<AnimatorSystem> systems;
 
 }  // namespace
 
 std::shared_ptr<AnimatorSystem> AnimatorSystem::ForCurrentEngine() {
-    Engine& engine = Engine::Current();
-    if (auto system = current.system.lock(); system && current.engine == &engine) return system;
-    auto system = std::make_shared<AnimatorSystem>();
-    engine.AddPump(FramePhase::Animation, [system] { system->Step(); });
-    current = {system, &engine};
-    return system;
+    return systems.ForCurrentEngine(FramePhase::Animation, [](AnimatorSystem& system) { system.Step(); });
 }
 
 template <class Player>

@@ -1,5 +1,7 @@
 #include "UiSystem.h"
 
+#include "core/PerEngineSystem.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 
@@ -8,28 +10,16 @@
 namespace engine::detail {
 namespace {
 
-struct Current {
-    std::weak_ptr<UiSystem> system;
-    const Engine* engine = nullptr;
-};
-Current current;
+PerEngineSystem<UiSystem> systems;
 
 }  // namespace
 
 std::shared_ptr<UiSystem> UiSystem::ForCurrentEngine() {
-    Engine& engine = Engine::Current();
-    if (auto system = current.system.lock(); system && current.engine == &engine) return system;
-    auto system = std::make_shared<UiSystem>();
-    engine.AddPump(FramePhase::Input, [system] { system->router_.Process(Input::PointerEvents()); });
-    current = {system, &engine};
-    return system;
+    return systems.ForCurrentEngine(FramePhase::Input,
+                                    [](UiSystem& system) { system.router_.Process(Input::PointerEvents()); });
 }
 
-UiSystem* UiSystem::Existing() {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine || current.engine != engine) return nullptr;
-    return current.system.lock().get();
-}
+UiSystem* UiSystem::Existing() { return systems.Existing(); }
 
 void UiSystem::Add(Canvas& canvas) {
     Remove(canvas);

@@ -1,117 +1,39 @@
-// A call of the sample content kit through the catalogue, served on loopback: the call
-// catalogue merges, the call downloads and unpacks, counts as downloaded, loads its character
-// and a background from its bundles, and plays its cues for its clip's length on a stepped
-// clock, ending once.
-#include "ContentKit.h"
-#include "call/CameraData.h"
-#include "catalog/CatalogTestEnvironment.h"
-#include "network/models/JsonMapper.h"
+// A call and a song of the sample content kit through the catalogue and the content server:
+// fetched and merged, downloaded, unpacked, counted as downloaded, loaded and played to their
+// end on a stepped clock.
+#include "KitCatalogueFixture.h"
 
-#include "net/LoopbackServer.h"
+#include "call/CameraData.h"
+#include "call/DesktopOrbiPlayer.h"
+#include "call/OrbiPlayerBase.h"
+#include "call/OrbiPlayerManager.h"
+#include "platform/MainThreadInvoke.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <future>
+#include <algorithm>
+#include <cmath>
+#include <thread>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class CatalogueWithKitTest : public CatalogTestEnvironment {
-protected:
-    CatalogueWithKitTest() {
-        tree = dataDirectory.Path().string() + "-tree";
-        contentkit::KitOptions options;
-        options.seed = 11;
-        options.calls = 1;
-        options.songs = 0;
-        options.voice = contentkit::VoiceSource::Melody;
-        options.threads = 2;
-        contentkit::KitSummary summary;
-        std::string error;
-        generated = contentkit::GenerateTree(tree, options, summary, error);
-        EXPECT_TRUE(generated) << error;
-
-        server.Routes().Get(R"(/files/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const fs::path file = tree / "files" / std::string(req.matches[1]);
-            if (!fs::is_regular_file(file)) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(ReadText(file), "application/octet-stream");
-        });
-        server.Start();
-        BigFileTransfer::Instance().Run();
-
-        engine::GameObject& camera = engine::GameObject::Create("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<engine::Camera>();
-    }
-    ~CatalogueWithKitTest() override {
-        std::error_code ignored;
-        fs::remove_all(tree, ignored);
-    }
-
-    // An answer of the tree as the server gives it to this client.
-    std::string Answer(const std::string& name) const {
-        std::string text = ReadText(tree / "api" / (name + ".json"));
-        const std::string base = server.Url("");
-        for (std::size_t at; (at = text.find("{{BASE}}")) != std::string::npos;) text.replace(at, 8, base);
-        return text;
-    }
-    // The shared resource package (the backgrounds), unpacked as the boot unpacks it.
-    void InstallResources() {
-        const std::string package = FileConstants::GetCachePath(FileConstants::_resourceFile);
-        fs::create_directories(fs::path(package).parent_path());
-        fs::copy_file(tree / "files/resource/resource.zip", package);
-        std::promise<bool> done;
-        BigFileTransfer::Instance().WriteAllBytesAsync(
-            std::nullopt, package, FileConstants::GetPathForDocumentsPath(""),
-            [&](const std::string&, bool success, const std::string&) { done.set_value(success); }, nullptr);
-        std::future<bool> result = done.get_future();
-        ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-        ASSERT_TRUE(result.get());
-    }
-
-    fs::path tree;
-    bool generated = false;
-    engine::test::LoopbackServer server;
-};
+class CatalogueWithKitTest : public KitCatalogueTest {};
 
 TEST_F(CatalogueWithKitTest, AServedCallDownloadsLoadsAndPlaysItsCuesForItsClipLength) {
-    ASSERT_TRUE(generated);
     InstallResources();
-    const auto answer = VxNetwork::JsonMapper::ToObject<VxNetwork::ContentsInfo>(Answer("contents"));
-    ASSERT_TRUE(answer.result);
-    Manager().SetContentsInfo(*answer.result);
-    Manager().SetCategoryContents();
-    const auto calls = Manager().GetCategory(VxNetwork::CategoryType::CALL);
-    ASSERT_TRUE(calls && !calls->empty());
-    std::vector<Character*>* items = Manager().GetCharacters(calls->front());
-    ASSERT_TRUE(items && !items->empty());
-    Character& item = *items->front();
+    FetchCatalogue();
+    Character& item = FirstItem(VxNetwork::CategoryType::CALL);
     EXPECT_FALSE(item.IsAlreadyDownloaded());
 
-    bool downloaded = false;
-    bool succeeded = false;
-    Manager().StartDownloading(
-        [&](Character*, float progress, float unzip, bool success) {
-            downloaded = !item.IsDownloading() && !item.IsUnzipping();
-            succeeded = success && progress + unzip == 2;
-        },
-        {&item});
-    ASSERT_TRUE(StepUntil([&] { return downloaded; }));
+    const Watch watch = Download(item);
+    EXPECT_TRUE(watch.success);
+    EXPECT_EQ(watch.progress + watch.unzipProgress, 2);
     Step();
-    EXPECT_TRUE(succeeded);
     ASSERT_TRUE(item.IsAlreadyDownloaded());
 
     engine::GameObject& contents = engine::GameObject::Create("ContentsParent");
@@ -123,30 +45,87 @@ TEST_F(CatalogueWithKitTest, AServedCallDownloadsLoadsAndPlaysItsCuesForItsClipL
     ASSERT_TRUE(loaded);
     ASSERT_NE(item.BackgroundObject(), nullptr);
     EXPECT_EQ(item.CharacterObject()->Parent(), &contents);
+    EXPECT_EQ(item.BackgroundObject()->Parent(), &backgrounds);
 
     const engine::Animation* animation = item.CharacterObject()->GetComponent<engine::Animation>();
     ASSERT_TRUE(animation && animation->Clip());
     const double length = animation->Clip()->Length();
     const auto* cues = item.CharacterObject()->GetComponent<CameraData>();
     ASSERT_TRUE(cues && !cues->_cameraInfoList.empty());
+    const int movesBack = static_cast<int>(std::count_if(cues->_cameraInfoList.begin(), cues->_cameraInfoList.end(),
+                                                         [](const CameraInfo& cue) { return cue._zoomOutDelay.w > 0; }));
     const engine::Transform& camera = engine::Camera::Main()->GetTransform();
 
-    constexpr double kFrame = 0.125;
+    // The rate the kit times its cues for: a move takes 30 frames, one second.
+    constexpr double kFrame = 1.0 / 30;
     int ends = 0;
     item.Play([&](Character*) { ++ends; });
     const engine::Vector3 start = camera.LocalPosition();
     bool moved = false;
-    double elapsed = 0;
-    while (ends == 0 && elapsed < length + 60) {
+    int frames = 0;
+    while (ends == 0 && frames < (length + 60) * 30) {
         Step(kFrame);
-        elapsed += kFrame;
+        ++frames;
         moved = moved || !(camera.LocalPosition() == start);
     }
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(moved);
-    // The moves back come on top of the clip's time.
-    EXPECT_GE(elapsed, length);
-    for (int i = 0; i < 40; ++i) Step(kFrame);
+    // Each move back comes on top of the clip's time; no move waits for another to let go of
+    // the camera. A few frames per move for the waits ending on frame boundaries.
+    const int clipFrames = static_cast<int>(std::ceil(length * 30));
+    EXPECT_GE(frames, clipFrames);
+    EXPECT_LE(frames, clipFrames + movesBack * 30 + 2 * movesBack + 3)
+        << "clip " << length << " s, " << movesBack << " moves back";
+    engine::log::Info("kit call of {0} s with {1} moves back ended after {2} frames", length, movesBack, frames);
+    for (int i = 0; i < 60; ++i) Step(kFrame);
+    EXPECT_EQ(ends, 1);
+}
+
+class SongWithKitTest : public KitCatalogueTest {
+protected:
+    SongWithKitTest() { VxUtil::MainThreadInvoke::Instance(); }
+    ~SongWithKitTest() override {
+        OrbiPlayerManager::DestroyInstance();
+        Step();  // nothing queued is left for the next test
+        VxUtil::MainThreadInvoke::DestroyInstance();
+    }
+};
+
+TEST_F(SongWithKitTest, AServedSongDownloadsAndPlaysOnTheDesktopSongPlayerToItsEnd) {
+    FetchCatalogue();
+    Character& item = FirstItem(VxNetwork::CategoryType::SONG);
+    EXPECT_FALSE(item.IsAlreadyDownloaded());
+    EXPECT_TRUE(Download(item).success);
+    Step();
+    ASSERT_TRUE(item.IsAlreadyDownloaded());
+    ASSERT_TRUE(std::filesystem::is_regular_file(item.FilePath()));
+
+    bool loaded = false;
+    EXPECT_TRUE(Manager().StartLoading([&](Character*, bool success, const std::string&) { loaded = success; }, item));
+    EXPECT_TRUE(loaded) << "a song counts as loaded at once";
+
+    engine::LogCapture log;
+    int ends = 0;
+    std::thread::id endThread;
+    item.Play([&](Character*) {
+        ++ends;
+        endThread = std::this_thread::get_id();
+    });
+    auto* player = dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance());
+    ASSERT_NE(player, nullptr) << "the desktop song player plays it";
+    const auto reports = [&] {
+        const auto texts = log.Texts();
+        return std::count(texts.begin(), texts.end(), "OrbiPlayer Result::: true, ");
+    };
+    // libmpv plays in real time: frames are stepped until the reports are in.
+    ASSERT_TRUE(StepUntil([&] { return reports() >= 1; }));
+    EXPECT_EQ(ends, 0) << "loaded, not yet ended";
+    EXPECT_TRUE(player->Screen()->ActiveSelf()) << "the song shows while it plays";
+    ASSERT_TRUE(StepUntil([&] { return ends > 0; }));
+    EXPECT_EQ(reports(), 2) << "loaded(true), then ended(true)";
+    EXPECT_EQ(endThread, std::this_thread::get_id());
+    EXPECT_FALSE(player->Screen()->ActiveSelf());
+    Steps(30);
     EXPECT_EQ(ends, 1);
 }
 

@@ -1,6 +1,7 @@
 // The default tree, generated once per test program: what the server answers, what the
 // packages unpack to and what the application finds in them.
 #include "ChildProcess.h"
+#include "CueTimeline.h"
 #include "EngineFixture.h"
 #include "KitTestSupport.h"
 #include "Plan.h"
@@ -369,11 +370,16 @@ TEST_F(DefaultTreeTest, EveryCallBundleInstantiatesItsCharacterWithCuesClipAndAV
         EXPECT_EQ(cues->_cameraInfoList[0]._position, (engine::Vector3{0, 6.5f, -10}));
         CameraWalk walk;
         double waited = 0;
+        std::vector<CueDelays> delays;
         for (const CameraInfo& cue : cues->_cameraInfoList) {
             walk.Follow(cue, id);
             waited += std::max(0.0f, cue._zoomOutDelay.w);
+            delays.push_back({cue._zoomOutDelay.w, cue._zoomInDelay.w});
         }
         EXPECT_LT(waited, length) << "the moves back start within the clip";
+        const CueTimeline timeline = TimeCues(delays, length);
+        EXPECT_GT(SmallestGap(timeline), 0) << "one camera move at a time";
+        EXPECT_LT(timeline.moves.back().end, timeline.sceneEnd);
         EXPECT_TRUE(walk.kinds.contains("back"));
         EXPECT_TRUE(walk.kinds.contains("forward turning") || walk.kinds.contains("forward"));
         cueKinds.insert(walk.kinds.begin(), walk.kinds.end());
