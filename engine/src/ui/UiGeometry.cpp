@@ -21,6 +21,8 @@ Affine Affine::operator*(const Affine& inner) const {
 }
 
 Affine Affine::FromLocal(Vector3 position, Quaternion rotation, Vector3 scale) {
+    // Most UI objects are neither turned nor scaled: the same axes without the rotations.
+    if (rotation == Quaternion::Identity() && scale == Vector3{1, 1, 1}) return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, position};
     return {rotation * Vector3{scale.x, 0, 0}, rotation * Vector3{0, scale.y, 0}, rotation * Vector3{0, 0, scale.z},
             position};
 }
