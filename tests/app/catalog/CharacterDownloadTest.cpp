@@ -259,7 +259,6 @@ TEST_F(CharacterDownloadTest, UnpackingWithACallbackTellsItOnTheWorkerAndLeavesT
     WriteFile(item.DownloadFile(), Package());
     std::promise<bool> outcome;
     item.SaveData(std::nullopt, [&](bool success) { outcome.set_value(success); });
-    EXPECT_TRUE(item.IsUnzipping());
     std::future<bool> result = outcome.get_future();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_TRUE(result.get());

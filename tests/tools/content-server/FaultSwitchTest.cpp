@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <thread>
 
@@ -30,14 +32,16 @@ TEST_F(FaultSwitchTest, ADelayHoldsTheAnswerBack) {
 }
 
 TEST_F(FaultSwitchTest, ATrickleSpreadsTheBodyAtTheRate) {
-    // 3000 bytes at 10000 bytes a second go out in blocks of 500: the last one no sooner than
-    // 250 ms after the first.
+    // 3000 bytes at 10000 bytes a second go out in blocks of 500: the whole answer takes no
+    // less than 250 ms. (Measured from the request, not between the blocks' arrivals: a busy
+    // machine may hand the client several blocks at once, but it can only make the answer slower.)
     Switch(FaultKind::Trickle, "/files/thumbs/*=10000");
+    const auto started = std::chrono::steady_clock::now();
     const HttpAnswer answer = Fetch(Url(std::string("/files/") + SampleTree::kThumbnail));
+    const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(answer.curlCode, 0) << answer.curlError;
     EXPECT_TRUE(answer.body == sample.File(SampleTree::kThumbnail));
-    ASSERT_GE(answer.arrivals.size(), 2u);
-    EXPECT_GE(answer.arrivals.back() - answer.arrivals.front(), 250ms);
+    EXPECT_GE(took, 250ms);
 }
 
 TEST_F(FaultSwitchTest, ADropCutsTheConnectionAfterThatManyBytes) {

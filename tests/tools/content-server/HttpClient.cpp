@@ -16,7 +16,6 @@ struct Transfer {
 size_t KeepBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     transfer->answer->body.append(data, size * count);
-    transfer->answer->arrivals.push_back(std::chrono::steady_clock::now());
     if (transfer->received) *transfer->received += size * count;
     return size * count;
 }

@@ -2,7 +2,6 @@
 // A plain libcurl client for the server tests: one GET (or HEAD) per call on a fresh
 // connection, with what arrived and when.
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,8 +29,6 @@ struct HttpAnswer {
     long status = 0;
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
-    // When each block of the body arrived.
-    std::vector<std::chrono::steady_clock::time_point> arrivals;
 
     std::string Header(const std::string& lowerCaseName) const {
         const auto found = headers.find(lowerCaseName);
