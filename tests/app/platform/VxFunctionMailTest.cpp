@@ -86,7 +86,7 @@ TEST_F(SendEmailTest, OpensTheSameSupportMailWhateverTheArguments) {
               "내용 : \n1. 아래 양식에 따라 고객 정보와 달보전화에 대해 문의하실 내용을 기재해주세요. \n\n"
               " * 이름(필수) : \n * 연락 가능한 전화번호(필수) : \n * 문의 내용 : \n\n\n\n"
               "2. 사용중인 단말의 정보를 고객센터로 전달합니다. 내용은 별도로 수집되지 않으며 문의하신 내용의 확인을 "
-              "위해서만 활용됩니다. (삭제하지 말고 그대로 보내주세요.)\n\n[Device Spec]\nModel : " +
+              "위해서만 활용됩니다. (삭제하지 말고 그대로 보내주세요.)\n\n[Device Info]\nModel : " +
                   engine::DeviceModel() + "\nSystem Version : " + engine::OperatingSystem() +
                   "\nApp Version : 2.3.0\nUser ID : U-2024-77");
     EXPECT_FALSE(engine::DeviceModel().empty());
