@@ -2,6 +2,7 @@
 
 #include "catalog/CatalogPaths.h"
 #include "catalog/ThumbnailCacheSnapshot.h"
+#include "core/TextCompare.h"
 #include "network/models/ContentsInfo.h"
 
 #include <algorithm>
@@ -19,6 +20,14 @@ void Take(CharacterData& data, const Content& content) {
     data._file = content.file;
 }
 
+// A kept record takes the server's values; a changed package version means it is outdated.
+void TakeKept(CharacterData& data, const Content& content, bool needThumbnail) {
+    Take(data, content);
+    data._needDownloadContent = data._fileVersion != content.fileVersion;
+    data._fileVersion = content.fileVersion;
+    data._needDownload = needThumbnail;
+}
+
 }  // namespace
 
 void CharacterData::Copy(const Content& content) {
@@ -28,24 +37,12 @@ void CharacterData::Copy(const Content& content) {
     _needDownloadContent = true;
 }
 
-void CharacterData::Modify(const Content& content) {
-    Take(*this, content);
-    _needDownloadContent = _fileVersion != content.fileVersion;
-    _fileVersion = content.fileVersion;
-    _needDownload = CatalogPaths::NeedsThumbnail(content.colorImage);
-}
+void CharacterData::Modify(const Content& content) { TakeKept(*this, content, CatalogPaths::NeedsThumbnail(content.colorImage)); }
 
 void CharacterData::Modify(const Content& content, ThumbnailCacheSnapshot& cache) {
-    Take(*this, content);
-    _needDownloadContent = _fileVersion != content.fileVersion;
-    _fileVersion = content.fileVersion;
-    _needDownload = cache.NeedsThumbnail(content.colorImage);
+    TakeKept(*this, content, cache.NeedsThumbnail(content.colorImage));
 }
 
-bool CharacterData::IsEqual(std::string_view id) const {
-    return std::ranges::equal(_id, id, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
+bool CharacterData::IsEqual(std::string_view id) const { return EqualsIgnoringCase(_id, id); }
 
 }  // namespace VxNetwork

@@ -2,6 +2,7 @@
 #include "catalog/CharacterManager.h"
 
 #include "catalog/CatalogPaths.h"
+#include "core/TextCompare.h"
 
 #include "engine/core/Log.h"
 
@@ -9,12 +10,6 @@
 #include <cctype>
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // Adds the address of an image still to fetch; one without a cache path is never fetched.
 void AddThumbnail(std::vector<std::string>& urls, bool needed, const std::string& url) {

@@ -1,6 +1,7 @@
 #include "platform/VxInterpreter.h"
 
 #include "core/ApplicationConstants.h"
+#include "core/TextCompare.h"
 #include "platform/DesktopInterpreter.h"
 
 #include "engine/core/Engine.h"
@@ -9,15 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-
-namespace {
-
-bool EqualsIgnoringCase(const std::string& text, std::string_view expected) {
-    return std::equal(text.begin(), text.end(), expected.begin(), expected.end(),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
-}  // namespace
 
 // This build runs on the desktop.
 VxInterpreter& VxInterpreter::Instance() { return DesktopInterpreter::Instance(); }

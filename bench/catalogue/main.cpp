@@ -11,6 +11,7 @@
 // catalogues run from the cache and the large ones from memory, and the growth shows the cache
 // sizes rather than the work. Sizes alternate within each round; medians of the rounds.
 //   bench-catalogue [--rounds N]
+#include "../BenchTempFolder.h"
 #include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/WebManager.h"
@@ -118,16 +119,8 @@ Sample Measure(CharacterManager& manager, const VxNetwork::ContentsInfoResult& a
 }
 
 int Run(int rounds) {
-    std::string pattern = (fs::temp_directory_path() / "dalbo-bench-catalogue-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    const fs::path dir = pattern;
-    struct RemoveWhenDone {
-        fs::path dir;
-        ~RemoveWhenDone() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } removeWhenDone{dir};
+    const BenchTempFolder folder("dalbo-bench-catalogue");
+    const fs::path& dir = folder.Path();
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();
 

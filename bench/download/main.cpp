@@ -4,6 +4,7 @@
 // resident memory (the child's rusage) and the 99th-percentile frame time during the transfer.
 //   bench-download [--rounds N] [--mib N]
 // Ends with: RESULT download ratio=R rss_mib=M p99_ms=P
+#include "../BenchTempFolder.h"
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -132,16 +133,8 @@ int Main(int argc, char** argv) {
     }
     const std::size_t bytes = mib << 20;
 
-    std::string pattern = (fs::temp_directory_path() / "dalbo-bench-download-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    const fs::path dir = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } cleanup{dir};
+    const BenchTempFolder folder("dalbo-bench-download");
+    const fs::path& dir = folder.Path();
 
     std::printf("writing a %zu MiB file in %s\n", mib, dir.c_str());
     std::fflush(stdout);

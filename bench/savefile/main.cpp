@@ -3,6 +3,7 @@
 // reservations, once through VxFunction::SaveData/LoadData and once through the Mono peer;
 // the medians are compared. Only the save and load calls are timed.
 //   bench-savefile [--rounds N]
+#include "../BenchTempFolder.h"
 #include "BenchData.h"
 #include "RunProcess.h"
 #include "core/FileConstants.h"
@@ -126,16 +127,8 @@ int Run(int rounds) {
         fmt::print(stderr, "bench-savefile: mono or the save-file peer is missing: run scripts/bootstrap.sh, then ./dalbo build\n");
         return 1;
     }
-    std::string pattern = (fs::temp_directory_path() / "dalbo-bench-savefile-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    const fs::path dir = pattern;
-    struct RemoveWhenDone {
-        fs::path dir;
-        ~RemoveWhenDone() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } removeWhenDone{dir};
+    const BenchTempFolder folder("dalbo-bench-savefile");
+    const fs::path& dir = folder.Path();
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();
 
