@@ -11,6 +11,8 @@
 #include "../BenchPercentile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DesktopScreen.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +50,8 @@ struct Round {
 };
 
 Round RunRound(const std::string& html, const std::string& url, const std::filesystem::path& screenshot) {
+    DesktopScreen screen(kWidth, kHeight);
+    Platform().screen = &screen;
     FakeClock clock;
     Engine engine(clock);
     GameObject& root = GameObject::Create("Canvas", TransformKind::Rect);
@@ -97,6 +101,7 @@ Round RunRound(const std::string& html, const std::string& url, const std::files
     round.mean = sum / static_cast<double>(frameMs.size());
     round.p99 = Percentile(frameMs, 0.99);
     round.worst = *std::max_element(frameMs.begin(), frameMs.end());
+    Platform().screen = nullptr;
     return round;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/render/Letterbox.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
@@ -151,29 +151,20 @@ private:
         OpenURL(url);
     }
 
-    // The margins are screen pixels; the page's rectangle is in the canvas's reference pixels.
+    // The margins are screen pixels; the page's rectangle is in canvas units (one unit is the
+    // screen's width / 800 pixels), set as offsets from the canvas's edges.
     void ApplyMargins() {
         web::HtmlPage* page = page_.Get();
         if (!page) return;
         RectTransform* rect = page->GetGameObject().GetRectTransform();
         const Screen* screen = Platform().screen;
-        const int width = screen ? screen->Width() : static_cast<int>(Canvas::kReferenceWidth);
-        const int height = screen ? screen->Height() : static_cast<int>(Canvas::kReferenceHeight);
-        const Letterbox box = Letterbox::Fit(std::max(width, 1), std::max(height, 1));
-        const auto clampX = [](float x) { return std::clamp(x, 0.0f, Canvas::kReferenceWidth); };
-        const auto clampY = [](float y) { return std::clamp(y, 0.0f, Canvas::kReferenceHeight); };
-        const Vector2 topLeft = box.ToReference({static_cast<float>(margins_.left), static_cast<float>(margins_.top)});
-        const Vector2 bottomRight = box.ToReference(
-            {static_cast<float>(width - margins_.right), static_cast<float>(height - margins_.bottom)});
-        // UI space counts y upwards from the canvas's bottom.
+        const float unitsPerPixel = kReferenceWidth / static_cast<float>(std::max(screen ? screen->Width() : 0, 1));
+        const float perPixel = screen ? unitsPerPixel : 1.0f;
         rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({0, 0});
-        rect->SetPivot({0, 0});
-        const float left = clampX(topLeft.x), right = std::max(left, clampX(bottomRight.x));
-        const float bottom = Canvas::kReferenceHeight - clampY(bottomRight.y);
-        const float top = std::max(bottom, Canvas::kReferenceHeight - clampY(topLeft.y));
-        rect->SetAnchoredPosition({left, bottom});
-        rect->SetSizeDelta({right - left, top - bottom});
+        rect->SetAnchorMax({1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetOffsetMin({static_cast<float>(margins_.left) * perPixel, static_cast<float>(margins_.bottom) * perPixel});
+        rect->SetOffsetMax({-static_cast<float>(margins_.right) * perPixel, -static_cast<float>(margins_.top) * perPixel});
     }
 
     WebViewSettings settings_;

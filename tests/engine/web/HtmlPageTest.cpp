@@ -3,6 +3,7 @@
 #include "../platform/TempDirectory.h"
 #include "../ui/UiTest.h"
 #include "engine/core/Log.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "web/HtmlPage.h"
@@ -93,7 +94,7 @@ TEST_F(HtmlPageTest, HeadingsListsTablesAndStylesAreLaidOutAndDrawn) {
     const std::vector<DrawShape> shapes = CommandsOf<DrawShape>(list);
     ASSERT_FALSE(shapes.empty());
     EXPECT_NEAR(shapes.front().color.b, 0xE5 / 255.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(shapes.front().rect.width, Canvas::kReferenceWidth);
+    EXPECT_FLOAT_EQ(shapes.front().rect.width, kReferenceWidth);
     const DrawText* item = FindText(list, "하나");
     const bool bullet = std::any_of(shapes.begin(), shapes.end(), [&](const DrawShape& shape) {
         return shape.radius > 0 && shape.rect.x < item->rect.x && shape.rect.y > item->rect.y &&
@@ -210,8 +211,8 @@ TEST_F(HtmlPageTest, APageIsLaidOutAgainWhenItsWidthChanges) {
     HtmlPage& page = AddPage();
     page.SetHtml("<body>" + std::string(50, 'x') + " 끝</body>", "http://127.0.0.1:1/a.html");
     Draw();
-    EXPECT_FALSE(page.LayOutIfNeeded(Canvas::kReferenceWidth, Canvas::kReferenceHeight));
-    EXPECT_TRUE(page.LayOutIfNeeded(300, Canvas::kReferenceHeight));
+    EXPECT_FALSE(page.LayOutIfNeeded(kReferenceWidth, kDefaultReferenceHeight));
+    EXPECT_TRUE(page.LayOutIfNeeded(300, kDefaultReferenceHeight));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../platform/TempDirectory.h"
 #include "../ui/UiTest.h"
 #include "engine/core/Log.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/platform/DesktopScreen.h"
 #include "engine/platform/Platform.h"
 #include "engine/web/HtmlWebView.h"
@@ -141,14 +142,15 @@ TEST_F(HtmlWebViewTest, AScriptIsNotRunAndSaysSoThroughTheErrorCallbackAndTheLog
 TEST_F(HtmlWebViewTest, MarginsInScreenPixelsPlaceTheViewOnTheCanvas) {
     const auto view = factory.Create(settings);
     view->SetVisibility(true);
-    // 1080 x 1728 pixels show the 800 x 1280 canvas at 1.35 pixels per reference pixel.
+    // 1080 x 1728 pixels show the 800 x 1280 canvas at 1.35 pixels per canvas unit.
     view->SetMargins({0, 270, 135, 0});
     GameObject* page = GameObject::Find("HtmlWebView/Page");
     ASSERT_NE(page, nullptr);
     const Rect rect = page->GetRectTransform()->GetRect();
     EXPECT_NEAR(rect.width, 700, 0.01);
     EXPECT_NEAR(rect.height, 1080, 0.01);
-    EXPECT_NEAR(page->GetRectTransform()->AnchoredPosition().y, 0, 0.01);
+    EXPECT_NEAR(page->GetRectTransform()->OffsetMax().y, -200, 0.01);
+    EXPECT_NEAR(page->GetRectTransform()->OffsetMin().y, 0, 0.01);
 }
 
 TEST_F(HtmlWebViewTest, DestroyingTheViewRemovesItsObject) {
