@@ -6,7 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 
@@ -127,7 +127,7 @@ void EngineScriptTarget::Back() { engine_.GetInputFeed().PressKey(engine::Key::E
 void EngineScriptTarget::Quit() { engine_.RequestQuit(); }
 
 float EngineScriptTarget::PixelsPerUnit() const {
-    return screen_ && screen_->Width() > 0 ? static_cast<float>(screen_->Width()) / engine::Canvas::kReferenceWidth : 1.0f;
+    return screen_ && screen_->Width() > 0 ? static_cast<float>(screen_->Width()) / engine::kReferenceWidth : 1.0f;
 }
 
 bool EngineScriptTarget::DumpTree(const std::string& file, std::string& error) {

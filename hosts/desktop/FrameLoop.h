@@ -11,13 +11,14 @@
 #include <atomic>
 
 namespace engine {
+class DesktopScreen;
 class Engine;
-class Screen;
 }  // namespace engine
 
 // The program's exit code: 0, or 1 when a script command or a screenshot failed (logged).
-// Throws std::runtime_error when the script cannot be read or nothing can be drawn. The script's
-// wait-log reads `scriptLog` (made before the application started, so that its start-up lines
-// count), else lines from the loop's start on.
-int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
+// Throws std::runtime_error when the script cannot be read or nothing can be drawn.
+// Frames are drawn at the screen's size; in a window without --screen the screen follows the
+// window's size in pixels. The script's wait-log reads `scriptLog` (made before the application
+// started, so that its start-up lines count), else lines from the loop's start on.
+int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
                  const std::atomic<bool>& interrupted, ScriptLog* scriptLog = nullptr);

@@ -3,7 +3,7 @@
 #include "UiTree.h"
 #include "engine/core/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ private:
         return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
     }
 
-    std::vector<Rect> clips_{Rect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}};
+    std::vector<Rect> clips_{Rect{0, 0, CurrentReferenceLayout().x, CurrentReferenceLayout().y}};
     std::vector<DrawnUiObject> objects_;
 };
 
