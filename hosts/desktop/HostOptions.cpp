@@ -28,6 +28,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--check") {
+            options.checkOnly = true;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -164,6 +166,8 @@ std::string HostUsage(const std::string& program) {
            "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
            "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
            "                     computer's cameras are used, none when headless\n"
+           "  --check            check the options, the settings and the script, then exit\n"
+           "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";
