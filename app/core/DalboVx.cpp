@@ -63,7 +63,6 @@ void DalboVx::Initialize() {
     CharacterManager::Instance();
     engine::log::Info("DalboVx Initialize: CharacterManager!!!");
     WebViewManager::Instance();
-    engine::log::Info("DalboVx Initialize: WebViewManager!!!");
     _initialized = true;
     BigFileTransfer::Instance().Run();
     engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
