@@ -10,7 +10,8 @@ TEST(HostOptions, UnderstandsEveryOption) {
                                                        "--set", "support.mail=a@b.c", "--call", "dalbo_0001",
                                                        "--screenshot", "last.png", "--screenshot-every", "30", "shots",
                                                        "--script", "demo.txt", "--template", "UI/Gallery", "--show-frame-time",
-                                                       "--vsync"});
+                                                       "--vsync", "--deny-permission", "CAMERA", "--deny-permission",
+                                                       "android.permission.READ_PHONE_STATE"});
     ASSERT_EQ(parsed.error, "");
     const HostOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -26,6 +27,7 @@ TEST(HostOptions, UnderstandsEveryOption) {
     EXPECT_EQ(options.templateName, "UI/Gallery");
     EXPECT_TRUE(options.showFrameTime);
     EXPECT_TRUE(options.vsync);
+    EXPECT_EQ(options.deniedPermissions, (std::vector<std::string>{"CAMERA", "android.permission.READ_PHONE_STATE"}));
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options.settings,
               (std::vector<Setting>{{"server.base_url", "http://10.0.0.2:8000"}, {"support.mail", "a@b.c"}}));
@@ -48,6 +50,9 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         {{"--screenshot-every", "-1", "dir"}, "--screenshot-every needs a positive whole number of frames, not \"-1\""},
         {{"--script"}, "--script needs a value"},
         {{"--template"}, "--template needs a value"},
+        {{"--deny-permission", "MICROPHONE"},
+         "--deny-permission takes READ_PHONE_STATE, READ_EXTERNAL_STORAGE, WRITE_EXTERNAL_STORAGE or CAMERA, not "
+         "\"MICROPHONE\""},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }
@@ -55,7 +60,8 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
 TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = HostUsage("dalbo-phone");
     for (const char* option : {"--headless", "--frames", "--data-dir", "--server", "--config", "--set", "--call",
-                               "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help"})
+                               "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--deny-permission",
+                               "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
