@@ -6,6 +6,7 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "ScriptLog.h"
 #include "StartTemplate.h"
 
 #include "core/AppSettings.h"
@@ -34,6 +35,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -47,6 +49,10 @@ std::int64_t UtcMillisNow() {
 }
 
 int Run(const HostOptions& options) {
+    // A script may wait for any line of the run, the first ones included.
+    std::optional<ScriptLog> scriptLog;
+    if (options.script) scriptLog.emplace();
+
     engine::Settings settings = engine::Settings::Load(
         AppSettings::Defaults(),
         {options.configFile ? std::optional<std::filesystem::path>(*options.configFile) : std::nullopt,
@@ -112,7 +118,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
 }
 
 }  // namespace
