@@ -40,6 +40,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--check") {
+            options.checkOnly = true;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -187,6 +189,8 @@ std::string HostUsage(const std::string& program) {
            "                     computer's cameras are used, none when headless\n"
            "  --deny-permission NAME  answer the runtime permission NAME (CAMERA,\n"
            "                     READ_PHONE_STATE, ...) as refused; repeatable\n"
+           "  --check            check the options, the settings and the script, then exit\n"
+           "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";
