@@ -4,9 +4,11 @@
 #include "EngineScriptTarget.h"
 #include "FramePacer.h"
 #include "FrameTimeOverlay.h"
+#include "RedrawCheck.h"
 #include "ScriptDriver.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopScreen.h"
@@ -58,11 +60,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
     std::optional<ScreenSize> windowPixels;  // the window's size last seen, which the screen follows
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
+    RedrawCheck redraw(options.alwaysDraw);
     engine::DrawList list;
     int exitCode = 0;
     long drawn = 0;
+    long frame = 1;
 
-    for (long frame = 1; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
+    for (; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
         const double start = SteadySeconds();
         if (display.PumpEvents(engine.GetInputFeed()) == DesktopInput::Outcome::Quit) {
             engine.RequestQuit();
@@ -87,8 +91,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
         engine::DrawScene(list);
         engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
-        display.Draw(list, {screen.Width(), screen.Height()});
-        ++drawn;
+        if (display.TakePictureLost()) redraw.Invalidate();
+        const ScreenSize size{screen.Width(), screen.Height()};
+        const bool draws = redraw.NeedsDrawing(list.Fingerprint(), size, !engine::Input::PointerEvents().empty());
+        if (draws) {
+            display.Draw(list, size);
+            ++drawn;
+        }
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
         if (every || !scriptShots.empty()) {
@@ -100,10 +109,11 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
                 if (!Save(shot, file)) exitCode = 1;
             scriptShots.clear();
         }
-        display.Present();
+        if (draws) display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
+    engine::log::Info("Frames drawn: {0} of {1}", drawn, frame - 1);
 
     if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
     return exitCode;
