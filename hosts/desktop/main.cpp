@@ -6,6 +6,8 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "ScriptDriver.h"
+#include "ScriptLog.h"
 #include "StartTemplate.h"
 
 #include "core/AppSettings.h"
@@ -32,6 +34,8 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -44,12 +48,33 @@ std::int64_t UtcMillisNow() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A mistake in what the user asked for: reported with exit code 2, like an unknown option.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 int Run(const HostOptions& options) {
+    // A script may wait for any line of the run, the first ones included.
+    std::optional<ScriptLog> scriptLog;
+    if (options.script) scriptLog.emplace();
+
     engine::Settings settings = engine::Settings::Load(
         AppSettings::Defaults(),
         {options.configFile ? std::optional<std::filesystem::path>(*options.configFile) : std::nullopt,
          engine::MissingConfigFile::Fail, engine::ProcessEnvironment(), options.settings});
     AppSettings::Install(std::move(settings));
+    if (const std::string problem = AppSettings::AddressProblem(); !problem.empty()) throw UsageError(problem);
+
+    if (options.checkOnly) {
+        if (options.script) {
+            if (const ParsedScript script = LoadScript(*options.script); !script.error.empty()) throw UsageError(script.error);
+        }
+        if (options.templateName && !std::filesystem::is_regular_file(std::filesystem::path(DALBO_RESOURCES_DIR) / (*options.templateName + ".json")))
+            throw UsageError("there is no template " + *options.templateName + " (a path below resources/ without .json)");
+        std::puts("dalbo-phone: the options and settings are fine");
+        return 0;
+    }
 
     const std::filesystem::path dataDir =
         engine::PrepareDataDirectory(options.dataDir.value_or(""), engine::ProcessEnvironment());
@@ -106,7 +131,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
 }
 
 }  // namespace
@@ -124,6 +149,12 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(parsed.options);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
+    } catch (const engine::SettingsError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
         return 1;
