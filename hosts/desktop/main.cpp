@@ -28,6 +28,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/web/HtmlWebView.h"
 
 #include <atomic>
 #include <chrono>
@@ -88,6 +89,7 @@ int Run(const HostOptions& options) {
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
     engine::DesktopUrlOpener urlOpener;
+    engine::HtmlWebViewFactory webViews;
     const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
     engine::PlatformServices& platform = engine::Platform();
@@ -98,6 +100,7 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
