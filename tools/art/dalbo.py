@@ -14,10 +14,10 @@ DEFS = (radial("dalboSkin", [(0, "#FFF4B8", 1), (0.55, SUN, 1), (1, "#FFC22E", 1
 
 
 def dalbo(expression="smile"):
-    """Dalbo's face: radius 100 around (0, 0), with the tuft above reaching to y = -128."""
+    """Dalbo's face: radius 100 around (0, 0), with the curl on top reaching to y = -132."""
     pieces = [
         # The tuft on top: a little curl, like the tip of a crescent moon.
-        stroke("M -4 -96 C -10 -118 6 -132 22 -124 C 32 -118 28 -104 16 -106", 12, stroke=ORANGE),
+        stroke("M -8 -96 C -12 -116 4 -130 24 -122", 13, stroke=ORANGE),
         circle(0, 0, 100, fill="url(#dalboSkin)", stroke=SUN_DEEP, stroke_width=7),
         # Soft moon craters.
         circle(52, -50, 14, fill=SUN_LIGHT, opacity=0.9), circle(70, -20, 7, fill=SUN_LIGHT, opacity=0.9),
@@ -54,23 +54,27 @@ def kid():
     ]
 
 
-def hand():
-    """A pointing hand whose fingertip is at (0, 0), pointing up."""
+def hand(sleeve=ORANGE):
+    """A pointing hand whose fingertip is at (0, 0), pointing up, the sleeve below."""
     outline = dict(stroke=SKIN_DEEP, stroke_width=5, stroke_linejoin="round")
     return [
-        rect(-22, 0, 44, 110, r=22, fill=SKIN, **outline),
-        path("M -30 70 L 62 70 Q 78 70 78 88 L 78 140 Q 78 176 40 176 L -8 176 Q -46 176 -46 140 L -46 96 "
-             "Q -46 70 -30 70 Z", fill=SKIN, **outline),
-        rect(-22, 0, 44, 100, r=22, fill=SKIN),
-        stroke("M 20 104 L 60 104", 5, stroke=SKIN_DEEP), stroke("M 20 132 L 60 132", 5, stroke=SKIN_DEEP),
-        ellipse(0, 20, 12, 10, fill=WHITE, opacity=0.55),
+        rect(-50, 168, 132, 52, r=18, fill=sleeve),
+        rect(-22, 0, 44, 120, r=22, fill=SKIN, **outline),
+        rect(-40, 70, 116, 108, r=40, fill=SKIN, **outline),
+        # The three folded fingers and the thumb across the front.
+        rect(18, 74, 54, 34, r=17, fill=SKIN, **outline),
+        rect(18, 106, 54, 34, r=17, fill=SKIN, **outline),
+        rect(18, 138, 50, 32, r=16, fill=SKIN, **outline),
+        rect(-20, 2, 40, 100, r=20, fill=SKIN),
+        path("M -40 96 Q -30 84 -6 100 L 24 120 Q 34 130 24 138 Q 14 144 2 136 L -34 116 Z", fill=SKIN, **outline),
+        ellipse(0, 20, 11, 9, fill=WHITE, opacity=0.6),
     ]
 
 
-def taps(radius=34):
+def taps(radius=34, colour=WHITE):
     """Rings around a fingertip at (0, 0): the moment of a tap."""
-    return [circle(0, 0, radius, fill="none", stroke=WHITE, stroke_width=8, opacity=0.95),
-            circle(0, 0, radius + 22, fill="none", stroke=WHITE, stroke_width=6, opacity=0.55)]
+    return [circle(0, 0, radius, fill="none", stroke=colour, stroke_width=8, opacity=0.95),
+            circle(0, 0, radius + 22, fill="none", stroke=colour, stroke_width=6, opacity=0.55)]
 
 
 def phone_device(width, height):

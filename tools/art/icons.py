@@ -2,7 +2,7 @@
 
 import math
 
-from svg import WHITE, circle, document, group, line, mask, path, rect, stroke
+from svg import WHITE, circle, document, group, line, path, rect, stroke
 
 SIZE = 128
 W = 14  # the main stroke width
@@ -115,13 +115,10 @@ def icon_settings():
     teeth = []
     for i in range(8):
         a = math.radians(i * 45)
-        teeth.append(line([(64 + 30 * math.cos(a), 64 + 30 * math.sin(a)), (64 + 48 * math.cos(a), 64 + 48 * math.sin(a))], 20))
-    body = circle(64, 64, 38)
-    return [group(teeth + [body], mask="url(#gearhole)")]
-
-
-def icon_settings_defs():
-    return mask("gearhole", [rect(0, 0, SIZE, SIZE, fill=WHITE), circle(64, 64, 16, fill="#000000")])
+        teeth.append(line([(64 + 34 * math.cos(a), 64 + 34 * math.sin(a)), (64 + 48 * math.cos(a), 64 + 48 * math.sin(a))], 20))
+    # The body is a ring (even-odd), so the gear needs no mask wherever it is drawn.
+    body = path("M 64 26 A 38 38 0 1 1 63.99 26 Z M 64 48 A 16 16 0 1 0 64.01 48 Z", fill_rule="evenodd")
+    return teeth + [body]
 
 
 def icon_shuffle():
@@ -156,14 +153,12 @@ def icon_edit():
             line([(22, 110), (62, 110)], 10)]
 
 
-ICONS = {name: fn for name, fn in globals().items() if name.startswith("icon_") and not name.endswith("_defs")}
-EXTRA_DEFS = {"icon_settings": icon_settings_defs}
+ICONS = {name: fn for name, fn in globals().items() if name.startswith("icon_")}
 
 
 def sprites():
     out = {}
     for name, fn in ICONS.items():
-        defs = EXTRA_DEFS[name]() if name in EXTRA_DEFS else ""
-        out[name] = document(SIZE, SIZE, "".join(fn()), defs)
+        out[name] = document(SIZE, SIZE, "".join(fn()))
     return out
 

@@ -15,9 +15,8 @@ SHADOW = blur("shadow", 6) + blur("glow", 14)
 
 def icon(name, x, y, size, colour=WHITE):
     """One of the white icons, drawn at (x, y) with the given size and colour."""
-    pieces = getattr(icons, name)()
-    return group([group(pieces, transform=f"scale({size / icons.SIZE})")], transform=f"translate({x} {y})",
-                 fill=colour)
+    pieces = "".join(getattr(icons, name)()).replace(f'"{WHITE}"', f'"{colour}"')
+    return f'<g transform="translate({x} {y}) scale({size / icons.SIZE})">{pieces}</g>'
 
 
 def dalbo_face():
@@ -49,33 +48,43 @@ def page(pieces, tint_top, tint_bottom, extra_defs=""):
     return document(640, 640, "".join(body), defs)
 
 
-def call_card(y, button):
+def call_card(y, button, faded=False):
     """A call in the list: Dalbo's picture, two lines of text and a round button on the right."""
-    return [
-        rect(54, y + 10, 532, 170, r=44, fill=BLACK, opacity=0.12, filter="url(#shadow)"),
-        rect(50, y, 540, 170, r=44, fill=PAPER),
-        circle(140, y + 85, 60, fill=SKY_LIGHT),
-        translate(140, y + 92, dalbo(), scale=0.46),
-        rect(220, y + 50, 170, 24, r=12, fill=GREY), rect(220, y + 94, 120, 24, r=12, fill="#DCD8E0"),
+    card = [
+        rect(54, y + 8, 532, 150, r=44, fill=BLACK, opacity=0.12, filter="url(#shadow)"),
+        rect(50, y, 540, 150, r=44, fill=PAPER),
+        circle(130, y + 75, 52, fill=SKY_LIGHT),
+        translate(130, y + 82, dalbo(), scale=0.4),
+        rect(205, y + 44, 170, 24, r=12, fill=GREY), rect(205, y + 84, 120, 24, r=12, fill="#DCD8E0"),
     ] + button
+    return [group(card, opacity=0.55)] if faded else card
+
+
+def call_list(button):
+    """Three calls, the middle one with the given button at (470, 320); the others wait to download."""
+    waiting = lambda y: [circle(470, y + 75, 44, fill="#DCD8E0"), icon("icon_download", 444, y + 49, 52)]
+    return call_card(70, waiting(70), faded=True) + call_card(420, waiting(420), faded=True) + call_card(245, button)
+
+
+def pointing(x, y, ring_colour, sleeve=ORANGE, angle=-18, scale=0.85):
+    """A finger tapping at (x, y), the hand coming from the lower right."""
+    return [translate(x, y, taps(24, ring_colour)), translate(x, y, hand(sleeve), scale=scale, rotate=angle)]
 
 
 def tutorial_1():
     # Tap a call to download it: the call's download button, a finger on it, the ring filling.
-    cx, cy = 500, 300
-    button = [circle(cx, cy, 54, fill=SKY), icon("icon_download", cx - 32, cy - 32, 64),
-              path(arc_d(cx, cy, 70, -90, 140), fill="none", stroke=ORANGE, stroke_width=12, stroke_linecap="round")]
-    scene = call_card(215, button) + [translate(cx + 6, cy + 22, taps(26) + hand(), scale=1.0)]
-    return page(scene, "#DDF1FF", "#BFE3FF")
+    cx, cy = 470, 320
+    button = [circle(cx, cy, 50, fill=SKY), icon("icon_download", cx - 30, cy - 30, 60),
+              path(arc_d(cx, cy, 64, -90, 140), fill="none", stroke=ORANGE, stroke_width=11, stroke_linecap="round")]
+    return page(call_list(button) + pointing(cx + 22, cy + 30, ORANGE), "#DDF1FF", "#BFE3FF")
 
 
 def tutorial_2():
     # Tap a ready call to answer: a green call button ringing, a finger on it.
-    cx, cy = 500, 300
-    button = [circle(cx, cy, 86, fill=GRASS, opacity=0.25), circle(cx, cy, 70, fill=GRASS, opacity=0.35),
-              circle(cx, cy, 54, fill=GRASS), icon("icon_call", cx - 32, cy - 32, 64)]
-    scene = call_card(215, button) + [translate(cx + 6, cy + 22, taps(26) + hand())]
-    return page(scene, "#E4F8E6", "#C6EFCB")
+    cx, cy = 470, 320
+    button = [circle(cx, cy, 80, fill=GRASS, opacity=0.22), circle(cx, cy, 65, fill=GRASS, opacity=0.35),
+              circle(cx, cy, 50, fill=GRASS), icon("icon_call", cx - 30, cy - 30, 60)]
+    return page(call_list(button) + pointing(cx + 22, cy + 30, GRASS), "#E4F8E6", "#C6EFCB")
 
 
 def tutorial_3():
@@ -93,40 +102,35 @@ def tutorial_3():
     return page(scene, "#FFF1DC", "#FFE1B8", linear("sky", [(0, "#CFEBFF", 1), (1, "#9CD6FF", 1)]))
 
 
-def note(x, y, size, colour):
-    return group([group(icons.icon_music(), transform=f"scale({size / icons.SIZE})")],
-                 transform=f"translate({x} {y})", fill=colour)
-
-
 def tutorial_4():
     # Songs play as videos: a video frame with Dalbo singing, notes floating out, a play button.
+    screen = '<clipPath id="screen"><rect x="92" y="138" width="456" height="300" rx="30"/></clipPath>'
     scene = [
         rect(76, 126, 488, 380, r=48, fill=BLACK, opacity=0.18, filter="url(#shadow)"),
         rect(70, 116, 500, 380, r=48, fill=INK),
-        rect(92, 138, 456, 300, r=30, fill="url(#stage)"),
-        ellipse(320, 438, 200, 34, fill=GRASS),
-        translate(320, 300, dalbo("sing"), scale=1.05),
-        note(120, 160, 70, BERRY), note(440, 150, 80, SUN), note(470, 300, 56, ORANGE),
+        group([rect(92, 138, 456, 300, fill="url(#stage)"), ellipse(320, 440, 230, 46, fill=GRASS),
+               translate(320, 300, dalbo("sing"), scale=1.0)], clip_path="url(#screen)"),
+        icon("icon_music", 104, 150, 84, BERRY), icon("icon_song", 436, 150, 88, ORANGE),
+        icon("icon_music", 452, 280, 64, SKY),
         rect(120, 458, 400, 16, r=8, fill="#5A5A6E"), rect(120, 458, 170, 16, r=8, fill=ORANGE),
         circle(290, 466, 16, fill=WHITE),
         circle(320, 560, 48, fill=ORANGE), icon("icon_play", 294, 534, 54),
     ]
-    return page(scene, "#FFE6EE", "#FFCCDA", linear("stage", [(0, "#BDE4FF", 1), (1, "#E6F5FF", 1)]))
+    return page(scene, "#FFE6EE", "#FFCCDA", linear("stage", [(0, "#BDE4FF", 1), (1, "#E6F5FF", 1)]) + screen)
 
 
 def tutorial_5():
     # Parents: hold the settings button. The gear, a ring that fills while it is held, three dots
     # for the seconds, and a grown-up's finger on it.
-    cx, cy = 320, 270
+    cx, cy = 300, 260
     scene = [
         circle(cx, cy + 8, 128, fill=BLACK, opacity=0.15, filter="url(#shadow)"),
         circle(cx, cy, 150, fill="none", stroke=WHITE, stroke_width=22, opacity=0.8),
         path(arc_d(cx, cy, 150, -90, 180), fill="none", stroke=ORANGE, stroke_width=22, stroke_linecap="round"),
         circle(cx, cy, 118, fill=SKY),
-        icon("icon_settings", cx - 72, cy - 72, 144),
-        circle(250, 474, 20, fill=ORANGE), circle(320, 474, 20, fill=ORANGE), circle(390, 474, 20, fill=WHITE),
-        translate(cx + 60, cy + 60, taps(30) + hand(), scale=1.1),
-    ]
+        icon("icon_settings", cx - 84, cy - 84, 168),
+        circle(200, 474, 20, fill=ORANGE), circle(260, 474, 20, fill=ORANGE), circle(320, 474, 20, fill=WHITE),
+    ] + pointing(cx + 62, cy + 62, WHITE, sleeve=INK, angle=-30, scale=1.0)
     return page(scene, "#E7E4FF", "#CFC9F7")
 
 
