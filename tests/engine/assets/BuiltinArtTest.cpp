@@ -240,7 +240,9 @@ TEST_F(BuiltinSoundTest, ThePhoneKeysSendTheirTwoTelephoneTones) {
                 if (powers[i] > powers[best]) best = i;
             }
             for (int i = 0; i < 4; ++i) {
-                if (i != best) EXPECT_GT(powers[best], 100 * powers[i]) << "not a clean tone at " << group[best];
+                if (i != best) {
+                    EXPECT_GT(powers[best], 100 * powers[i]) << "not a clean tone at " << group[best];
+                }
             }
             return best;
         };
