@@ -43,14 +43,18 @@ bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
 }  // namespace
 
 int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted) {
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog) {
     std::optional<ScriptDriver> script;
     std::vector<std::string> scriptShots;  // files for the frame drawn next
-    EngineScriptTarget scriptTarget(engine, [&scriptShots](const std::string& file) { scriptShots.push_back(file); });
+    std::optional<ScriptLog> ownScriptLog;
+    std::optional<EngineScriptTarget> scriptTarget;
     if (options.script) {
         ParsedScript parsed = LoadScript(*options.script);
         if (!parsed.error.empty()) throw std::runtime_error(parsed.error);
-        script.emplace(std::move(parsed.commands), scriptTarget);
+        if (!scriptLog) scriptLog = &ownScriptLog.emplace();
+        scriptTarget.emplace(engine, *scriptLog, [&scriptShots](const std::string& file) { scriptShots.push_back(file); },
+                             &screen);
+        script.emplace(std::move(parsed.commands), *scriptTarget);
     }
 
     const bool headless = options.headless || !DisplayExists(engine::ProcessEnvironment());
@@ -73,12 +77,15 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
             windowPixels = pixels;
             screen.SetSize(pixels->width, pixels->height);
         }
+        bool scriptFailed = false;
         if (script) {
             std::string error;
             if (!script->BeforeFrame(engine::Time::UnscaledSinceStart(), error)) {
                 engine::log::Error("{0}", error);
                 exitCode = 1;
-                break;
+                scriptFailed = true;
+                // The screenshots asked for before the failing line are still taken.
+                if (scriptShots.empty()) break;
             }
         }
         engine.Frame();
@@ -100,11 +107,15 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
                 if (!Save(shot, file)) exitCode = 1;
             scriptShots.clear();
         }
+        if (scriptFailed) break;
         display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
 
+    if (script && exitCode == 0 && !script->Finished())
+        engine::log::Warning("The run ended before the script did (at its line {0}): --frames or a quit came first",
+                             script->CurrentLine());
     if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
     return exitCode;
 }

@@ -28,6 +28,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--check") {
+            options.checkOnly = true;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -138,8 +140,10 @@ std::string HostUsage(const std::string& program) {
            "  --screenshot FILE  write the last frame drawn as a PNG when the program ends\n"
            "  --screenshot-every N DIR\n"
            "                     write every N-th frame as DIR/frame-000123.png\n"
-           "  --script FILE      drive the program from FILE, one command a line: tap PATH,\n"
-           "                     wait FRAMES, wait SECONDSs, back, screenshot FILE, quit (# comments)\n"
+           "  --script FILE      drive the program from FILE, one command a line: tap PATTERN,\n"
+           "                     hold PATTERN SECONDSs, drag PATTERN DX DY, wait FRAMES|SECONDSs,\n"
+           "                     wait-for PATTERN [SECONDSs], wait-log SECONDSs TEXT, back,\n"
+           "                     screenshot FILE, dump-tree FILE, quit (# comments; see README)\n"
            "  --template NAME    show the built-in template NAME (e.g. UI/Gallery, a path below\n"
            "                     resources/ without .json) over the first scene\n"
            "  --screen WxH       run as a screen of W x H pixels (e.g. 1080x2400), in a window\n"
@@ -162,6 +166,8 @@ std::string HostUsage(const std::string& program) {
            "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
            "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
            "                     computer's cameras are used, none when headless\n"
+           "  --check            check the options, the settings and the script, then exit\n"
+           "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";

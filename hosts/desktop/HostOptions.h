@@ -29,6 +29,7 @@ struct HostOptions {
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;
+    bool checkOnly = false;  // --check: check the options and settings, start nothing
 };
 
 struct HostOptionsResult {
