@@ -103,6 +103,8 @@ public:
         if (settings_.callbacks.onError) settings_.callbacks.onError(std::string(kScriptsUnsupported));
     }
 
+    bool RunsScripts() const override { return false; }
+
     int Progress() const override {
         if (request_) return std::min(99, static_cast<int>(request_->Progress() * 100));
         return progress_;

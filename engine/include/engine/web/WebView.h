@@ -42,8 +42,9 @@ public:
     virtual bool Visible() const = 0;
     // Starts loading `url` (http, https or file); the callbacks report how it goes.
     virtual void LoadUrl(const std::string& url) = 0;
-    // Runs a script in the page, where the view can.
+    // Runs a script in the page, where the view can (RunsScripts).
     virtual void EvaluateJS(const std::string& script) = 0;
+    virtual bool RunsScripts() const = 0;
     // 0..100 of the page now loading; 100 once loaded.
     virtual int Progress() const = 0;
 };
