@@ -6,8 +6,6 @@
 
 namespace engine::nrbf::detail {
 
-using wire::BinaryType;
-using wire::Record;
 
 namespace {
 
