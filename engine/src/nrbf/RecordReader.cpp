@@ -6,7 +6,6 @@
 
 namespace engine::nrbf::detail {
 
-
 namespace {
 
 std::string_view RecordName(std::uint8_t type) {
