@@ -1,6 +1,7 @@
 #include "call/KeyPad.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"

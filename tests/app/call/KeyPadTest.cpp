@@ -1,6 +1,7 @@
 #include "ui/UiTestEnvironment.h"
 #include "call/KeyPad.h"
 #include "catalog/CallBundles.h"
+#include "ui/UiTemplates.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -170,6 +171,32 @@ TEST_F(KeyPadTest, AnUnknownKeyboardIsRefused) {
     pad->SetShowKeyboard(-1);
     EXPECT_EQ(Shown(), "Phone");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "there is no keyboard 3"));
+}
+
+}  // namespace
+
+namespace {
+
+class KeyPadTemplateTest : public UiTestEnvironment {};
+
+TEST_F(KeyPadTemplateTest, TheTabsTemplateHasTwelveSoundingKeysOnEachKeyboard) {
+    KeyPad* pad = UiTemplates::InstantiateWith<KeyPad>("UI/Main/KeyPad", mainCanvas);
+    ASSERT_NE(pad, nullptr);
+    Frame();
+    ASSERT_EQ(pad->keypad.size(), 3u);
+    ASSERT_EQ(pad->keys.size(), 12u);
+    ASSERT_EQ(pad->effect.size(), 4u);
+    ASSERT_EQ(pad->audioClips.size(), 3u);
+    for (const AudioClipArray& sounds : pad->audioClips) {
+        ASSERT_EQ(sounds.map.size(), 12u);
+        for (const auto& sound : sounds.map) EXPECT_NE(sound, nullptr);
+    }
+    pad->ClickNextBtn();
+    Tap(*pad->keys[7]);
+    const auto& clip = pad->keys[7]->GetComponent<engine::AudioSource>()->Clip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_THAT(clip->Name(), ::testing::HasSubstr("piano_7"));
+    EXPECT_TRUE(pad->effect[2]->ActiveSelf());
 }
 
 }  // namespace
