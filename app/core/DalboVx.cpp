@@ -157,6 +157,12 @@ bool DalboVx::IsUpdateResource() const {
     return _appOldVersion->resource->version != _appVersionInfo->resource->version;
 }
 
+void DalboVx::KeepSavedResourceVersion() {
+    if (!_appVersionInfo) return;
+    _appVersionInfo->resource =
+        _appOldVersion && _appOldVersion->resource ? *_appOldVersion->resource : VxNetwork::Resource{};
+}
+
 void DalboVx::SetQualityLevel(const std::string& qualityName) {
     engine::Screen& screen = *engine::Platform().screen;
     const std::vector<std::string> names = screen.QualityLevelNames();
