@@ -171,10 +171,17 @@ void IntroManager::OnPermissionAnswer(bool grantedOrDenined, const std::vector<s
     engine::log::Info("grantedOrDenined: {0}", grantedOrDenined);
     // The previous generation kept its data in Android's shared storage; elsewhere there is none.
     engine::log::Info("Old data migration: only Android devices have data of the previous generation; skipped");
-    if (std::find(denied.begin(), denied.end(), PermissionCheck::FullName("CAMERA")) != denied.end())
+    // The call then shows no picture of the child; the parent hears why once, not at every start.
+    SaveManager& save = SaveManager::Instance();
+    const bool cameraRefused =
+        std::find(denied.begin(), denied.end(), PermissionCheck::FullName("CAMERA")) != denied.end();
+    if (cameraRefused && !save.GetIsCameraRefusalShown()) {
+        save.SetCameraRefusalShown(true);
+        save.Save();
         ShowCameraRefusedPopup([](IntroManager& self) { self.StartIntroRoutine(); });
-    else
+    } else {
         StartIntroRoutine();
+    }
 }
 
 void IntroManager::StartIntroRoutine() {
