@@ -4,8 +4,10 @@ Each function draws in its own units around (0, 0) and is placed with svg.transl
 Dalbo sits in the logo, the face sprite and the tutorial pictures.
 """
 
-from svg import (BERRY, INK, ORANGE, SKIN, SKIN_DEEP, SUN, SUN_DEEP, SUN_LIGHT, WHITE, circle, ellipse, linear,
-                 path, radial, rect, stroke)
+from svg import (BERRY, INK, ORANGE, SKIN, SKIN_DEEP, SUN, SUN_DEEP, WHITE, circle, ellipse, linear,
+                 path, radial, rect, star_d, stroke)
+
+CRATER = "#F0B02C"
 
 # Gradients the figures use; a document that draws a figure includes DEFS once.
 DEFS = (radial("dalboSkin", [(0, "#FFF4B8", 1), (0.55, SUN, 1), (1, "#FFC22E", 1)], cx=0.38, cy=0.32, r=0.75)
@@ -14,14 +16,15 @@ DEFS = (radial("dalboSkin", [(0, "#FFF4B8", 1), (0.55, SUN, 1), (1, "#FFC22E", 1
 
 
 def dalbo(expression="smile"):
-    """Dalbo's face: radius 100 around (0, 0), with the curl on top reaching to y = -132."""
+    """Dalbo's face: radius 100 around (0, 0), with the star of his antenna reaching to y = -154."""
     pieces = [
-        # The tuft on top: a little curl, like the tip of a crescent moon.
-        stroke("M -8 -96 C -12 -116 4 -130 24 -122", 13, stroke=ORANGE),
+        # The antenna on top, with his star.
+        stroke("M 0 -98 Q -2 -114 8 -124", 9, stroke=SUN_DEEP),
+        path(star_d(12, -134, 20, 10), fill=SUN, stroke=ORANGE, stroke_width=5, stroke_linejoin="round"),
         circle(0, 0, 100, fill="url(#dalboSkin)", stroke=SUN_DEEP, stroke_width=7),
         # Soft moon craters.
-        circle(52, -50, 14, fill=SUN_LIGHT, opacity=0.9), circle(70, -20, 7, fill=SUN_LIGHT, opacity=0.9),
-        circle(-62, -46, 9, fill=SUN_LIGHT, opacity=0.9),
+        circle(58, -52, 14, fill=CRATER, opacity=0.55), circle(76, -22, 7, fill=CRATER, opacity=0.55),
+        circle(-70, -30, 8, fill=CRATER, opacity=0.45), circle(30, -80, 6, fill=CRATER, opacity=0.45),
         # Cheeks.
         ellipse(-58, 30, 22, 15, fill="url(#cheek)"), ellipse(58, 30, 22, 15, fill="url(#cheek)"),
     ]

@@ -9,7 +9,6 @@ from svg import (BERRY, GRASS, GREY, INK, ORANGE, PAPER, RED, RED_DEEP, SKY, SKY
                  translate)
 
 BLACK = "#000000"
-FELT = "#D9486A"
 SHADOW = blur("shadow", 6) + blur("glow", 14)
 
 
@@ -20,7 +19,7 @@ def icon(name, x, y, size, colour=WHITE):
 
 
 def dalbo_face():
-    body = translate(128, 136, dalbo(), scale=0.98)
+    body = translate(128, 150, dalbo(), scale=0.92)
     return document(256, 256, body, FIGURE_DEFS)
 
 
@@ -166,16 +165,19 @@ def phone_key():
 
 
 def piano_key():
-    # An ivory key with the red felt along its top and a deeper front edge.
-    defs = SHADOW + linear("ivory", [(0, WHITE, 1), (1, "#F7EFE2", 1)])
-    shape = "M 22 14 L 158 14 L 158 140 Q 158 172 126 172 L 54 172 Q 22 172 22 140 Z"
+    # An ivory key with a deeper front edge and the black keys' tips on both top corners, so a
+    # grid of them reads as a keyboard; the middle stays free for the UI's label.
+    shape = "M 34 8 L 146 8 Q 166 8 166 28 L 166 140 Q 166 172 134 172 L 46 172 Q 14 172 14 140 L 14 28 Q 14 8 34 8 Z"
+    defs = (SHADOW + linear("ivory", [(0, WHITE, 1), (1, "#F7EFE2", 1)])
+            + linear("ebony", [(0, "#55556A", 1), (1, INK, 1)]) + f'<clipPath id="key"><path d="{shape}"/></clipPath>')
+    black = "M {x} 8 L {x2} 8 L {x2} 50 Q {x2} 62 {xm} 62 L {xn} 62 Q {x} 62 {x} 50 Z"
     body = [path(shape, fill=BLACK, opacity=0.18, filter="url(#shadow)", transform="translate(2 4)"),
             path(shape, fill="#E3D7C3", transform="translate(0 4)"),
             path(shape, fill="url(#ivory)", stroke="#E6DCCB", stroke_width=3),
-            rect(22, 14, 136, 18, r=4, fill=FELT),
-            rect(34, 44, 10, 100, r=5, fill=WHITE, opacity=0.9)]
+            group([path(black.format(x=14, x2=44, xm=34, xn=24), fill="url(#ebony)"),
+                   path(black.format(x=136, x2=166, xm=156, xn=146), fill="url(#ebony)")], clip_path="url(#key)"),
+            rect(22, 14, 5, 36, r=2.5, fill=WHITE, opacity=0.25), rect(144, 14, 5, 36, r=2.5, fill=WHITE, opacity=0.25)]
     return document(180, 180, "".join(body), defs)
-
 
 
 def keypad_effect():

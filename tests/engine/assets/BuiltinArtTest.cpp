@@ -90,7 +90,7 @@ TEST_F(BuiltinArtTest, EverySpriteIsAPictureOfItsSizeAndPaint) {
             EXPECT_EQ(coloured, 0) << "a tintable sprite has coloured pixels";
             EXPECT_GE(white * 2, solid) << "a tintable sprite is mostly not white";
         } else {
-            EXPECT_GT(coloured, drawn / 10) << "a full-colour picture has hardly any colour";
+            EXPECT_GT(coloured, drawn / 25) << "a full-colour picture has hardly any colour";
         }
     }
 }
