@@ -1,11 +1,11 @@
 #include "Display.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/ReferenceLayout.h"
 
 #include <SDL.h>
 
 #include <stdexcept>
+#include <utility>
 
 bool DisplayExists(const engine::EnvironmentLookup& environment) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -20,7 +20,8 @@ Display::Display(const Options& options) {
             video_.started = true;
             // Touches are fed as fingers; no made-up mouse events from them on top.
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-            auto window = std::make_unique<engine::WindowTarget>(engine::WindowOptions{"DalboPhone", 0, 0, options.vsync});
+            auto window = std::make_unique<engine::WindowTarget>(
+                engine::WindowOptions{"DalboPhone", options.screen.width, options.screen.height, options.vsync});
             window_ = window.get();
             target_ = std::move(window);
             int width = 0, height = 0;
@@ -35,10 +36,17 @@ Display::Display(const Options& options) {
         }
     }
     if (!target_) {
-        target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
-        engine::log::Info("Drawing headless at {0} x {1}", engine::kReferenceWidth, engine::kReferenceHeight);
+        target_ = std::make_unique<engine::HeadlessTarget>(options.screen.width, options.screen.height);
+        engine::log::Info("Drawing headless at {0} x {1}", options.screen.width, options.screen.height);
     }
     renderer_ = std::make_unique<engine::Renderer>();
+}
+
+std::optional<ScreenSize> Display::WindowPixels() const {
+    if (!window_) return std::nullopt;
+    ScreenSize size;
+    window_->OutputSize(size.width, size.height);
+    return size;
 }
 
 Display::Video::~Video() {
@@ -55,7 +63,22 @@ DesktopInput::Outcome Display::PumpEvents(engine::InputFeed& feed) {
                                  {static_cast<float>(width), static_cast<float>(height)}};
     DesktopInput::Outcome outcome = DesktopInput::Outcome::Continue;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    pictureLost_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (input_.Feed(event, mapping, feed) == DesktopInput::Outcome::Quit) outcome = DesktopInput::Outcome::Quit;
+    }
     return outcome;
 }
+
+bool Display::TakePictureLost() { return std::exchange(pictureLost_, false); }

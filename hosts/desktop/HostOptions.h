@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of the desktop host.
+#include "SimulatedScreen.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@ struct HostOptions {
     std::optional<std::string> configFile;
     std::optional<std::string> callContentsId;  // launched from a reserved call's notification
     std::optional<int> fakeCameraAngle;         // the synthetic front camera, with its rotation angle
+    std::vector<std::string> deniedPermissions;  // runtime permissions answered as refused
     std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
     std::optional<std::string> screenshot;  // PNG of the last frame drawn
     struct Every {
@@ -21,9 +24,13 @@ struct HostOptions {
     std::optional<Every> screenshotEvery;  // every N-th frame as folder/frame-000123.png
     std::optional<std::string> script;     // commands for the scripted driver
     std::optional<std::string> templateName;  // a built-in template shown over the first scene
+    std::optional<ScreenSize> screenSize;          // --screen, --device: the screen to simulate
+    std::optional<engine::ScreenInsets> safeArea;  // --safe-area, --device
+    bool alwaysDraw = false;                       // draw every frame, changed or not
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;
+    bool checkOnly = false;  // --check: check the options and settings, start nothing
 };
 
 struct HostOptionsResult {
