@@ -10,6 +10,7 @@
 #include "ScriptDriver.h"
 #include "ScriptLog.h"
 #include "StartTemplate.h"
+#include "StatusOverlayView.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
@@ -104,6 +105,8 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    StatusOverlayView statusOverlay;
+    platform.overlay = &statusOverlay;
     platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
@@ -150,7 +153,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr, &statusOverlay);
 }
 
 }  // namespace
