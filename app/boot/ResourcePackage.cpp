@@ -1,10 +1,10 @@
 #include "boot/ResourcePackage.h"
 
 #include "core/FileConstants.h"
-#include "core/TextCompare.h"
 #include "network/ZipArchive.h"
 #include "network/ZipEntryName.h"
 
+#include "engine/core/Text.h"
 #include "engine/platform/FilePreferenceStore.h"
 
 #include <filesystem>
@@ -17,9 +17,9 @@ std::string SaveFolder() { return std::filesystem::path(FileConstants::_appDataF
 // Whether the entry would write into the save folder or over the preferences.
 bool IsKeptByTheApplication(const ZipEntryName& name) {
     if (name.parts.empty()) return false;
-    if (EqualsIgnoringCase(name.parts.front(), SaveFolder())) return true;
+    if (engine::text::EqualsIgnoringCase(name.parts.front(), SaveFolder())) return true;
     return !name.isFolder && name.parts.size() == 1 &&
-           EqualsIgnoringCase(name.parts.front(), engine::FilePreferenceStore::kFileName);
+           engine::text::EqualsIgnoringCase(name.parts.front(), engine::FilePreferenceStore::kFileName);
 }
 
 }  // namespace

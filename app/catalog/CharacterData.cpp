@@ -2,11 +2,9 @@
 
 #include "catalog/CatalogPaths.h"
 #include "catalog/ThumbnailCacheSnapshot.h"
-#include "core/TextCompare.h"
 #include "network/models/ContentsInfo.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/core/Text.h"
 
 namespace VxNetwork {
 namespace {
@@ -43,6 +41,6 @@ void CharacterData::Modify(const Content& content, ThumbnailCacheSnapshot& cache
     TakeKept(*this, content, cache.NeedsThumbnail(content.colorImage));
 }
 
-bool CharacterData::IsEqual(std::string_view id) const { return EqualsIgnoringCase(_id, id); }
+bool CharacterData::IsEqual(std::string_view id) const { return engine::text::EqualsIgnoringCase(_id, id); }
 
 }  // namespace VxNetwork

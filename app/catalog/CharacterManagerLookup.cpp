@@ -2,12 +2,9 @@
 #include "catalog/CharacterManager.h"
 
 #include "catalog/CatalogPaths.h"
-#include "core/TextCompare.h"
 
 #include "engine/core/Log.h"
-
-#include <algorithm>
-#include <cctype>
+#include "engine/core/Text.h"
 
 namespace {
 
@@ -46,14 +43,15 @@ std::vector<Character*>* CharacterManager::FindCategory(const std::function<bool
 }
 
 std::vector<Character*>* CharacterManager::GetCharactersById(std::string_view categoryId) {
-    std::vector<Character*>* characters =
-        FindCategory([&](const Category& category) { return EqualsIgnoringCase(category.Id(), categoryId); });
+    std::vector<Character*>* characters = FindCategory(
+        [&](const Category& category) { return engine::text::EqualsIgnoringCase(category.Id(), categoryId); });
     if (!characters) engine::log::Warning("GetCharactersById categoryId: {0} is null.", categoryId);
     return characters;
 }
 
 std::vector<Character*>* CharacterManager::GetCharactersByName(std::string_view categoryName) {
-    return FindCategory([&](const Category& category) { return EqualsIgnoringCase(category.Name(), categoryName); });
+    return FindCategory(
+        [&](const Category& category) { return engine::text::EqualsIgnoringCase(category.Name(), categoryName); });
 }
 
 std::vector<Character*>* CharacterManager::GetCharactersByCharacterId(std::string_view characterId,

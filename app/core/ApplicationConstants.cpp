@@ -3,6 +3,7 @@
 #include "core/AppConfigInfo.h"
 #include "core/UpdateState.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Locale.h"
 #include "network/models/VersionInfoResult.h"
 
@@ -27,14 +28,8 @@ const VxNetwork::VersionInfoResult* CurrentVersionRecord() {
     return Installed().versionRecord ? Installed().versionRecord() : nullptr;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-    text = Trim(text);
+    text = engine::text::Trim(text);
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -3,9 +3,9 @@
 #include "network/ZipExtractor.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -16,11 +16,6 @@ namespace {
 
 // The worker looks at its queue this often when nothing wakes it earlier.
 constexpr std::chrono::milliseconds kPollInterval{10};
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 const std::string& CallbackPath(const BigFileTransfer::SaveFileInfo& info) {
     return info._unzipPath.empty() ? info._savePath : info._unzipPath;
@@ -38,7 +33,7 @@ BigFileTransfer::SaveFileInfo::SaveFileInfo(std::optional<std::vector<std::uint8
       _unzipCallback(std::move(unzipCallback)) {}
 
 bool BigFileTransfer::SaveFileInfo::EqualSavePath(const std::string& savePath) const {
-    return Lowered(_savePath) == Lowered(savePath);
+    return engine::text::EqualsIgnoringCase(_savePath, savePath);
 }
 
 // The one-call extraction: no progress; stops early only when the job is cancelled or the

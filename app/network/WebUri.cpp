@@ -1,5 +1,7 @@
 #include "network/WebUri.h"
 
+#include "engine/core/Text.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -45,12 +47,6 @@ std::string Escape(std::string_view text) {
     return escaped;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 }  // namespace
 
 WebUri::WebUri(std::string_view text) : _original(text) {
@@ -62,7 +58,7 @@ WebUri::WebUri(std::string_view text) : _original(text) {
 
     const std::size_t schemeEnd = text.find("://");
     if (schemeEnd == std::string_view::npos) refuse("it has no scheme");
-    _scheme = Lower(text.substr(0, schemeEnd));
+    _scheme = engine::text::ToLower(text.substr(0, schemeEnd));
     if (_scheme != "http" && _scheme != "https") refuse("only http and https addresses are supported");
 
     const std::string_view rest = text.substr(schemeEnd + 3);

@@ -4,9 +4,9 @@
 #include "core/AppSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/net/WebRequest.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -16,23 +16,12 @@ namespace {
 // platform request's default of 100 seconds.
 constexpr int kRequestTimeoutSeconds = 5;
 
-// The length of a UTF-8 sequence starting with `lead`, or 1 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xf0 && lead < 0xf8) return 4;
-    if (lead >= 0xe0) return lead < 0xf0 ? 3 : 1;
-    if (lead >= 0xc0) return 2;
-    return 1;
-}
-
 // The body's first `count` characters (UTF-8 sequences, never cut), then NUL characters up to
 // `count` characters in all.
 std::string FirstBlock(const std::string& body, std::size_t count) {
     std::size_t end = 0;
     std::size_t characters = 0;
-    while (characters < count && end < body.size()) {
-        end = std::min(body.size(), end + SequenceLength(static_cast<unsigned char>(body[end])));
-        ++characters;
-    }
+    for (; characters < count && end < body.size(); ++characters) engine::text::NextCodePoint(body, end);
     std::string block = body.substr(0, end);
     block.append(count - characters, '\0');
     return block;

@@ -1,15 +1,14 @@
 #include "platform/VxInterpreter.h"
 
 #include "core/ApplicationConstants.h"
-#include "core/TextCompare.h"
 #include "platform/DesktopInterpreter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <cctype>
 
 // This build runs on the desktop.
 VxInterpreter& VxInterpreter::Instance() { return DesktopInterpreter::Instance(); }
@@ -56,7 +55,7 @@ std::string VxInterpreter::GetLastURL() { return ""; }
 void VxInterpreter::DebugLog(const std::string& /*message*/) {}
 
 void VxInterpreter::PermissionListener(const std::string& granted) {
-    OnPermissionCallback(EqualsIgnoringCase(granted, "granted"));
+    OnPermissionCallback(engine::text::EqualsIgnoringCase(granted, "granted"));
 }
 
 void VxInterpreter::CheckPermission(const std::string& /*permission*/, std::function<void(bool)> callback) {

@@ -1,6 +1,7 @@
 #include "EngineScriptTarget.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -13,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace {
@@ -43,19 +43,13 @@ bool EndsWith(const engine::GameObject& object, const std::vector<std::string_vi
     return true;
 }
 
-bool ContainsCaseBlind(std::string_view text, std::string_view fragment) {
-    return std::search(text.begin(), text.end(), fragment.begin(), fragment.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           }) != text.end();
-}
-
 // The paths of active objects named like the pattern's last name, for an error message.
 std::string Candidates(std::string_view name) {
     std::vector<std::string> same, alike;
     engine::detail::VisitActiveObjects([&](const engine::GameObject& object) {
         if (object.Name() == name)
             same.push_back(PathOf(object));
-        else if (ContainsCaseBlind(object.Name(), name))
+        else if (engine::text::ContainsIgnoringCase(object.Name(), name))
             alike.push_back(PathOf(object));
         return same.size() < kCandidatesNamed;
     });

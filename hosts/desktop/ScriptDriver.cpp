@@ -1,5 +1,7 @@
 #include "ScriptDriver.h"
 
+#include "engine/core/Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -9,13 +11,6 @@ namespace {
 
 constexpr double kDefaultWaitForSeconds = 10;
 constexpr const char* kCommandList = "tap, hold, drag, wait, wait-for, wait-log, back, screenshot, dump-tree, quit";
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0;
@@ -50,14 +45,14 @@ bool ParseWait(std::string_view text, ScriptCommand& command) {
 std::pair<std::string_view, std::string_view> SplitLast(std::string_view text) {
     const std::size_t space = text.find_last_of(" \t");
     if (space == std::string_view::npos) return {{}, text};
-    return {Trim(text.substr(0, space)), text.substr(space + 1)};
+    return {engine::text::Trim(text.substr(0, space)), text.substr(space + 1)};
 }
 
 // Splits the first word off `text`.
 std::pair<std::string_view, std::string_view> SplitFirst(std::string_view text) {
     const std::size_t space = text.find_first_of(" \t");
     if (space == std::string_view::npos) return {text, {}};
-    return {text.substr(0, space), Trim(text.substr(space))};
+    return {text.substr(0, space), engine::text::Trim(text.substr(space))};
 }
 
 // The command of one line, or the reason it is not one.
@@ -123,7 +118,7 @@ ParsedScript ParseScript(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t newline = text.find('\n', start);
-        const std::string_view line = Trim(text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
+        const std::string_view line = engine::text::Trim(text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
         start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++number;
         if (line.empty() || line.front() == '#') continue;

@@ -1,7 +1,7 @@
 #include "ContentRoutes.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/core/Text.h"
+
 #include <vector>
 
 namespace contentserver {
@@ -109,9 +109,7 @@ std::string ContentTypeOf(const std::filesystem::path& file) {
         {".html", "text/html; charset=utf-8"},
         {".mp4", "video/mp4"},
     };
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = engine::text::ToLower(file.extension().string());
     for (const Type& type : kTypes)
         if (extension == type.extension) return type.contentType;
     return "application/octet-stream";

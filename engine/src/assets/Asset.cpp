@@ -1,7 +1,8 @@
 #include "engine/assets/Asset.h"
 
+#include "engine/core/Text.h"
+
 #include <array>
-#include <cctype>
 
 namespace engine {
 namespace {
@@ -35,14 +36,6 @@ const KindRow& Row(AssetKind kind) {
     return kKinds[0];
 }
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (suffix.empty() || text.size() < suffix.size()) return false;
-    text.remove_prefix(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != suffix[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 AssetType TypeOfKind(AssetKind kind) { return Row(kind).type; }
@@ -57,7 +50,7 @@ std::optional<AssetKind> KindFromName(std::string_view name) {
 
 std::optional<AssetKind> KindFromExtension(std::string_view fileName) {
     for (const KindRow& row : kKinds)
-        if (EndsWithIgnoringCase(fileName, row.extension)) return row.kind;
+        if (!row.extension.empty() && text::EndsWithIgnoringCase(fileName, row.extension)) return row.kind;
     return std::nullopt;
 }
 

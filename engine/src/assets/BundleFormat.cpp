@@ -1,6 +1,7 @@
 #include "BundleFormat.h"
 
-#include <cctype>
+#include "engine/core/Text.h"
+
 #include <span>
 
 #include <nlohmann/json.hpp>
@@ -104,12 +105,6 @@ std::string WriteBundleManifest(const BundleManifest& manifest) {
     return Json{{"bundles", std::move(bundles)}}.dump(1);
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 std::vector<std::string> BundleAssetNames(std::string_view referencePath, AssetType type) {
     static constexpr std::string_view kTemplate[] = {".quabe", ".movra"};
     static constexpr std::string_view kTexture[] = {".png", ".exr"};
@@ -125,7 +120,7 @@ std::vector<std::string> BundleAssetNames(std::string_view referencePath, AssetT
         case AssetType::Manifest: break;
         case AssetType::Any: add(kTemplate); add(kTexture); add(kAudio); add(kText); break;
     }
-    const std::string base = "assets/resource_editor/" + LowerAscii(referencePath);
+    const std::string base = "assets/resource_editor/" + text::ToLower(referencePath);
     std::vector<std::string> names;
     for (std::string_view extension : extensions) names.push_back(base + std::string(extension));
     return names;

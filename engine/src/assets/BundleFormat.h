@@ -20,9 +20,6 @@ struct BundleIndexEntry {
     std::string entry;  // the zip entry holding the asset's file
 };
 
-// Asset names are lower case in ASCII letters; other characters stay as they are.
-std::string LowerAscii(std::string_view text);
-
 // The asset name a reference path has in a bundle for an asset of `type`, trying the type's
 // extensions in order (".png" before ".exr", ".wav" before ".ogg", ...): "assets/resource_editor/"
 // + the lower-case path + the extension.

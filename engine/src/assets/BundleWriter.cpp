@@ -5,11 +5,11 @@
 #include "core/RelativePath.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Text.h"
 
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace engine {
@@ -45,7 +45,7 @@ std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
 }  // namespace
 
 bool BundleWriter::Add(std::string_view name, std::vector<std::uint8_t> bytes, std::string& error) {
-    std::string lower = LowerAscii(name);
+    std::string lower = text::ToLower(name);
     if (!IsPlainRelativePath(lower) || lower == AssetBundle::kManifestAssetName) {
         error = "\"" + std::string(name) + "\" is not an asset name: names are relative paths with \"/\", without \"..\"";
         return false;
@@ -77,13 +77,13 @@ bool BundleWriter::SetManifest(const std::map<std::string, std::vector<std::stri
             error = "the manifest names a bundle without a name";
             return false;
         }
-        std::vector<std::string>& lowered = table[LowerAscii(bundle)];
+        std::vector<std::string>& lowered = table[text::ToLower(bundle)];
         for (const std::string& name : names) {
             if (name.empty()) {
                 error = "the manifest's bundle \"" + bundle + "\" lists an empty dependency name";
                 return false;
             }
-            lowered.push_back(LowerAscii(name));
+            lowered.push_back(text::ToLower(name));
         }
     }
     std::string text = WriteBundleManifest(BundleManifest(std::move(table)));

@@ -1,9 +1,9 @@
 #include "Transfer.h"
 
 #include "ErrorText.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -14,19 +14,6 @@ namespace {
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -118,7 +105,7 @@ bool Transfer::Configure(std::string& error) {
 
     // No "Expect: 100-continue" round trip for large bodies; no content type but the caller's.
     std::vector<std::string> lines{"Expect:"};
-    const bool callerSetsType = std::ranges::any_of(options_.headers, [](const auto& h) { return SameName(h.first, "Content-Type"); });
+    const bool callerSetsType = std::ranges::any_of(options_.headers, [](const auto& h) { return text::EqualsIgnoringCase(h.first, "Content-Type"); });
     if (sendsBody && !callerSetsType)
         lines.push_back(options_.hasUpload && !options_.contentType.empty() ? "Content-Type: " + options_.contentType : "Content-Type:");
     for (const auto& [name, value] : options_.headers)
@@ -155,12 +142,12 @@ void Transfer::Header(std::string_view line) {
     if (line.starts_with("HTTP/")) {
         // Each answer (an interim 100, a redirect, the final one) starts over.
         parsing_ = ResponseHead{};
-        parsing_.statusLine = std::string(Trim(line));
+        parsing_.statusLine = std::string(text::Trim(line));
         return;
     }
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    parsing_.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    parsing_.headers.emplace_back(std::string(text::Trim(line.substr(0, colon))), std::string(text::Trim(line.substr(colon + 1))));
 }
 
 void Transfer::HeadKnownLocked() {

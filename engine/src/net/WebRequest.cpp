@@ -5,11 +5,11 @@
 #include "Transfer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cctype>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -23,12 +23,6 @@ using detail::Transfer;
 namespace network_thread = detail::network_thread;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool ValidHeaderName(std::string_view name) {
     return !name.empty() && std::ranges::all_of(name, [](char c) {
@@ -278,7 +272,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         return;
     }
     auto& headers = impl_->options.headers;
-    auto same = std::ranges::find_if(headers, [&](const auto& header) { return SameName(header.first, name); });
+    auto same = std::ranges::find_if(headers, [&](const auto& header) { return text::EqualsIgnoringCase(header.first, name); });
     if (same != headers.end())
         same->second = std::string(value);
     else
@@ -339,7 +333,7 @@ const std::vector<std::pair<std::string, std::string>>& WebRequest::ResponseHead
 
 std::string WebRequest::GetResponseHeader(std::string_view name) const {
     const auto& headers = impl_->responseHeaders;
-    auto last = std::find_if(headers.rbegin(), headers.rend(), [&](const auto& header) { return SameName(header.first, name); });
+    auto last = std::find_if(headers.rbegin(), headers.rend(), [&](const auto& header) { return text::EqualsIgnoringCase(header.first, name); });
     return last == headers.rend() ? std::string() : last->second;
 }
 

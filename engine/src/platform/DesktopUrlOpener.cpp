@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopUrlOpener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -85,9 +85,9 @@ bool DesktopUrlOpener::IsOpenable(std::string_view url) {
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return false;
     const std::size_t colon = url.find(':');
     if (colon == std::string_view::npos) return false;
-    std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https" || scheme == "mailto";
+    const std::string_view scheme = url.substr(0, colon);
+    return text::EqualsIgnoringCase(scheme, "http") || text::EqualsIgnoringCase(scheme, "https") ||
+           text::EqualsIgnoringCase(scheme, "mailto");
 }
 
 bool DesktopUrlOpener::OpenURL(const std::string& url) {

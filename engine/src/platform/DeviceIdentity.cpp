@@ -2,6 +2,7 @@
 
 #include "KeptRandomId.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Text.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -28,11 +29,10 @@ std::optional<std::string> ReadMachineId(const std::filesystem::path& file) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     std::string id = bytes.str();
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+    id.resize(text::TrimEnd(id).size());
     const bool hex = std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
     if (id.size() != kMachineIdLength || !hex || id.find_first_not_of('0') == std::string::npos) return std::nullopt;
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
-    return id;
+    return text::ToLower(id);
 }
 
 std::string Hex(const unsigned char* bytes, std::size_t count) {

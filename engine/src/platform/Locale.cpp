@@ -1,5 +1,7 @@
 #include "engine/platform/Locale.h"
 
+#include "engine/core/Text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -10,9 +12,7 @@ std::optional<std::string> LanguageOf(std::string_view localeName) {
     if (language.size() < 2 || language.size() > 8 || language == "POSIX") return std::nullopt;
     if (!std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::isalpha(c); }))
         return std::nullopt;
-    std::string lower(language);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
+    return text::ToLower(language);
 }
 
 std::optional<std::string> EnvironmentLanguage(const EnvironmentLookup& environment) {

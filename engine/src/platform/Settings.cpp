@@ -1,6 +1,7 @@
 #include "engine/platform/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <fmt/format.h>
 
@@ -9,13 +10,6 @@
 
 namespace engine {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 
@@ -65,20 +59,20 @@ void Settings::ApplyConfigFile(const std::filesystem::path& file, MissingConfigF
     }
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string_view text = Trim(line);
+        const std::string_view text = text::Trim(line);
         if (text.empty() || text.front() == '#') continue;
         const std::size_t equals = text.find('=');
         if (equals == std::string_view::npos) {
             log::Warning("settings: ignoring line {0} of {1}: expected \"key = value\"", number, file.string());
             continue;
         }
-        const std::string_view key = Trim(text.substr(0, equals));
+        const std::string_view key = text::Trim(text.substr(0, equals));
         const auto found = entries_.find(key);
         if (found == entries_.end()) {
             log::Warning("settings: unknown key \"{0}\" in {1} line {2}, ignored", key, file.string(), number);
             continue;
         }
-        found->second = Entry{std::string(Trim(text.substr(equals + 1))), SettingSource::ConfigFile};
+        found->second = Entry{std::string(text::Trim(text.substr(equals + 1))), SettingSource::ConfigFile};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/core/Text.h"
+
 #include <sys/utsname.h>
 
 #include <fstream>
@@ -8,17 +10,11 @@
 namespace engine {
 namespace {
 
-std::string Trimmed(std::string text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string FirstLine(const char* file) {
     std::ifstream in(file);
     std::string line;
     std::getline(in, line);
-    return Trimmed(line);
+    return std::string(text::Trim(line));
 }
 
 // PRETTY_NAME of os-release, its quotes removed.
@@ -27,7 +23,7 @@ std::string OsReleaseName() {
     constexpr std::string_view kKey = "PRETTY_NAME=";
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(kKey, 0) != 0) continue;
-        std::string value = Trimmed(line.substr(kKey.size()));
+        std::string value(text::Trim(std::string_view(line).substr(kKey.size())));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;

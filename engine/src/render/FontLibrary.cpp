@@ -1,6 +1,6 @@
 #include "engine/render/FontLibrary.h"
 
-#include "render/Utf8.h"
+#include "engine/core/Text.h"
 
 #include <SDL_ttf.h>
 
@@ -74,7 +74,7 @@ TTF_Font* FontLibrary::Get(int pixelSize, FontWeight weight) {
 std::u32string FontLibrary::MissingGlyphs(std::string_view text, FontWeight weight) {
     TTF_Font* font = Get(kInitialSize, weight);
     std::u32string missing;
-    for (char32_t c : DecodeUtf8(text))
+    for (char32_t c : engine::text::DecodeUtf8(text))
         if (c >= 0x20 && c != 0x7F && !TTF_GlyphIsProvided32(font, c) && missing.find(c) == std::u32string::npos)
             missing.push_back(c);
     return missing;

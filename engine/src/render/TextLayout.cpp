@@ -1,6 +1,6 @@
 #include "render/TextLayout.h"
 
-#include "render/Utf8.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ std::vector<Piece> Pieces(std::string_view paragraph) {
     bool hasContent = false;  // leading spaces belong to the piece they lead
     while (offset < paragraph.size()) {
         const std::size_t at = offset;
-        const char32_t c = NextCodePoint(paragraph, offset);
+        const char32_t c = text::NextCodePoint(paragraph, offset);
         if (c == U' ') {
             if (!hasContent) continue;
             std::size_t next = offset;
@@ -59,9 +59,9 @@ void BreakParagraph(std::string_view paragraph, int maxWidth, const MeasureText&
         while (begin < piece.end && width(begin, piece.end) > maxWidth) {
             // Too wide alone: the longest head that fits, at least one character.
             std::size_t cut = begin;
-            NextCodePoint(paragraph, cut);
+            text::NextCodePoint(paragraph, cut);
             for (std::size_t next = cut; next < piece.end;) {
-                NextCodePoint(paragraph, next);
+                text::NextCodePoint(paragraph, next);
                 if (width(begin, next) > maxWidth) break;
                 cut = next;
             }

@@ -3,12 +3,12 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "video/MpvCore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -52,8 +52,7 @@ std::string AudioOutput() {
 std::optional<std::string> LoadTarget(const std::string& url) {
     const std::size_t scheme = url.find("://");
     if (scheme == std::string::npos) return std::filesystem::absolute(url).string();
-    std::string name = url.substr(0, scheme);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = text::ToLower(std::string_view(url).substr(0, scheme));
     if (name == "file" || name == "http" || name == "https") return url;
     return std::nullopt;
 }
@@ -68,11 +67,6 @@ std::optional<std::int64_t> GetInt(mpv_handle* handle, const char* name) {
     std::int64_t value = 0;
     if (mpv_get_property(handle, name, MPV_FORMAT_INT64, &value) < 0) return std::nullopt;
     return value;
-}
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 }  // namespace
@@ -291,7 +285,7 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
         case MPV_EVENT_LOG_MESSAGE: {
             const auto& message = *static_cast<const mpv_event_log_message*>(event.data);
-            log::Warning("VideoPlayer (mpv {0}): {1}", message.prefix, Trimmed(message.text));
+            log::Warning("VideoPlayer (mpv {0}): {1}", message.prefix, text::TrimEnd(message.text));
             break;
         }
         case MPV_EVENT_START_FILE:

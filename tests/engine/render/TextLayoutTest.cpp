@@ -1,6 +1,6 @@
 #include "render/TextLayout.h"
 
-#include "render/Utf8.h"
+#include "engine/core/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // Every character is 10 pixels wide.
-int Measure(std::string_view text) { return static_cast<int>(DecodeUtf8(text).size()) * 10; }
+int Measure(std::string_view text) { return static_cast<int>(engine::text::DecodeUtf8(text).size()) * 10; }
 
 TEST(TextLayout, BreaksAtNewlinesSpacesAndBetweenHangulSyllables) {
     struct Case {

@@ -1,9 +1,8 @@
 #include "HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/core/Text.h"
 
-#include <algorithm>
-#include <cctype>
+#include <curl/curl.h>
 
 namespace contentserver::test {
 namespace {
@@ -25,13 +24,8 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* context) {
     const std::string line(data, size * count);
     const std::size_t colon = line.find(':');
     if (colon != std::string::npos) {
-        std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string value = line.substr(colon + 1);
-        const auto notBlank = [](unsigned char c) { return !std::isspace(c); };
-        value.erase(value.begin(), std::find_if(value.begin(), value.end(), notBlank));
-        value.erase(std::find_if(value.rbegin(), value.rend(), notBlank).base(), value.end());
-        answer->headers[name] = value;
+        const std::string_view text(line);
+        answer->headers[engine::text::ToLower(text.substr(0, colon))] = engine::text::Trim(text.substr(colon + 1));
     }
     return size * count;
 }
