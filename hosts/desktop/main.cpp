@@ -8,6 +8,7 @@
 #include "HostOptions.h"
 #include "StartTemplate.h"
 
+#include "call/MainScene.h"
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
 
@@ -86,6 +87,7 @@ int Run(const HostOptions& options) {
     engine::Engine engine(clock);
     engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
     RegisterFirstScene(engine.Scenes());
+    RegisterMainScene(engine.Scenes());
     engine.Scenes().LoadScene(kFirstSceneName);
 
     std::signal(SIGINT, RequestQuit);

@@ -1,0 +1,208 @@
+// Main: creation and start-up, the tabs, the settings button, the server's event popups, the
+// tutorial and the back key; the registration of the component for templates.
+#include "call/Main.h"
+
+#include "catalog/Character.h"
+#include "catalog/CharacterManager.h"
+#include "core/Constants.h"
+#include "core/TimeUtil.h"
+#include "persist/SaveManager.h"
+#include "persist/VxFunction.h"
+#include "platform/NetworkCheck.h"
+#include "platform/VxInterpreter.h"
+#include "ui/BaseUI.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/PagedView.h"
+
+#include <ctime>
+
+namespace {
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* found = object.Get()) found->SetActive(active);
+}
+
+// Today in the device's local time, as "yyyy-MM-dd".
+std::string Today() {
+    const std::time_t now = static_cast<std::time_t>(TimeUtil::GetCurrentTimeMillis() / 1000);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+}  // namespace
+
+Main::Main()
+    : downloadQueue([this](Character& content) { StartDownload(content); }),
+      playQueue([](const Character& content) { return content.IsAlreadyDownloaded(); }),
+      networkCheck(std::make_unique<NetworkCheck>()) {}
+
+Main::~Main() = default;
+
+void Main::Awake() {
+    DalboVx::Instance().RegisterObserver(this);
+    engine::Transform* contents = _contentsParents.Get() ? &_contentsParents->GetTransform() : nullptr;
+    engine::Transform* backgrounds = _backgroundParents.Get() ? &_backgroundParents->GetTransform() : nullptr;
+    CharacterManager::Instance().Attach(contents, backgrounds);
+}
+
+void Main::OnDestroy() {
+    if (DalboVx* root = DalboVx::FindInstance()) root->UnregisterObserver(this);
+}
+
+void Main::Start() {
+    isButtonPress = false;
+    callCategory.clear();
+    songCategory.clear();
+    playQueue.Clear();
+    SetActive(_videoComponentObject, false);
+    PlayBackgroundMusic();
+
+    if (engine::GameObject* list = phoneList.Get()) ListSetting(0, *list);
+    if (engine::GameObject* list = songList.Get()) ListSetting(1, *list);
+    ClickMiddleBtn();
+    engine::log::Info("Main screen: {0} call and {1} song categories", callCategory.size(), songCategory.size());
+
+    StartUpEvents();
+
+    const bool reservedCall = VxInterpreter::Instance().IsCall();
+    if (!SaveManager::Instance().GetIsShowTutorial()) {
+        ShowTutorial();
+        // A call asked for at launch waits for the tutorial instead of being dropped.
+        if (reservedCall) {
+            engine::GameObject* panel = mainPanel.Get();
+            engine::GameObject* tutorial = panel && panel->ChildCount() ? panel->GetChild(panel->ChildCount() - 1) : nullptr;
+            StartRoutine(OfferCallAfterTutorial(tutorial, VxInterpreter::Instance().GetContentsId()));
+        }
+    } else if (reservedCall) {
+        StartRoutine(RequestCall(VxInterpreter::Instance().GetContentsId()));
+    }
+}
+
+engine::Routine Main::OfferCallAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::string contentsId) {
+    co_await engine::WaitUntil([tutorial] { return tutorial.Get() == nullptr; });
+    co_await RequestCall(std::move(contentsId));
+}
+
+void Main::StartUpEvents() {
+    const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
+    if (!version || version->events.empty()) return;
+    const std::string noSee = SaveManager::Instance().GetEventNoSeeDate();
+    if (!noSee.empty() && noSee >= Today()) return;
+    WhenNetworkChecked([](Main& self, bool reachable) {
+        const VxNetwork::VersionInfoResult* info = DalboVx::Instance().VersionInfo();
+        if (!reachable || !info || !self.mainPanel.Get()) return;
+        for (const VxNetwork::Event& event : info->events) self.ShowEvent(*self.mainPanel, event);
+    });
+}
+
+void Main::ClickLeftBtn() {
+    SetActive(leftBtnEffect, true);
+    SetActive(middleBtnEffect, false);
+    SetActive(rightBtnEffect, false);
+    SetActive(keypadList, true);
+    SetActive(phoneList, false);
+    SetActive(songList, false);
+}
+
+void Main::ClickMiddleBtn() {
+    SetActive(leftBtnEffect, false);
+    SetActive(middleBtnEffect, true);
+    SetActive(rightBtnEffect, false);
+    SetActive(keypadList, false);
+    SetActive(phoneList, true);
+    SetActive(songList, false);
+}
+
+void Main::ClickRightBtn() {
+    SetActive(leftBtnEffect, false);
+    SetActive(middleBtnEffect, false);
+    SetActive(rightBtnEffect, true);
+    SetActive(keypadList, false);
+    SetActive(phoneList, false);
+    SetActive(songList, true);
+}
+
+void Main::PressSettingBtn() {
+    engine::Animator* animator = settingBtn.Get() ? settingBtn->GetComponent<engine::Animator>() : nullptr;
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->Rebind();
+    animator->Play("key_scale", -1, 0);
+}
+
+void Main::ClickSettingBtn() {
+    if (IsBusy()) return;
+    OpenGate();
+}
+
+void Main::OpenGate() { engine::log::Info("Settings: the parental gate is not part of this build yet"); }
+
+void Main::ShowEvent(engine::GameObject&, const VxNetwork::Event& data) {
+    engine::log::Info("Event popup: {0} ({1})", data.title, data.type);
+}
+
+void Main::ShowTutorial() { engine::log::Info("Tutorial: not part of this build yet"); }
+
+void Main::GotoMenu(const std::string& menuName) { engine::log::Info("GotoMenu {0}", menuName); }
+
+void Main::BackEvent() {
+    std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
+    while (!views.empty() && !views.back().Get()) views.pop_back();
+    if (!views.empty()) {
+        if (BaseUI* view = views.back()->GetComponent<BaseUI>()) view->Release();
+        return;
+    }
+    VxFunction::ShowCommonPopup(
+        mainPanel.Get(), Constants::_applicationQuitTitle, Constants::_applicationQuit,
+        [] { VxFunction::AppQuit(); }, nullptr, 2, ConfirmBtnState::NORMAL, CancelBtnState::NORMAL);
+}
+
+void Main::DeleteComplete() { UIRefresh(); }
+
+namespace {
+
+const engine::ComponentRegistration<Main> kMain("Main", [](auto& type) {
+    type.Operation("ClickLeftBtn", &Main::ClickLeftBtn)
+        .Operation("ClickMiddleBtn", &Main::ClickMiddleBtn)
+        .Operation("ClickRightBtn", &Main::ClickRightBtn)
+        .Operation("PressSettingBtn", &Main::PressSettingBtn)
+        .Operation("ClickSettingBtn", &Main::ClickSettingBtn)
+        .Operation("PressCallEndBtn", &Main::PressCallEndBtn)
+        .Operation("ExitCallEndBtn", &Main::ExitCallEndBtn)
+        .Operation("ButtonPressReset", &Main::ButtonPressReset)
+        .Operation("RequestCall", &Main::RequestCall)
+        .Field("phoneList", &Main::phoneList)
+        .Field("songList", &Main::songList)
+        .Field("keypadList", &Main::keypadList)
+        .Field("leftBtnEffect", &Main::leftBtnEffect)
+        .Field("middleBtnEffect", &Main::middleBtnEffect)
+        .Field("rightBtnEffect", &Main::rightBtnEffect)
+        .Field("mainPanel", &Main::mainPanel)
+        .Field("bgSound", &Main::bgSound)
+        .Field("settingBtn", &Main::settingBtn)
+        .Field("bg", &Main::bg)
+        .Field("callAnimation", &Main::callAnimation)
+        .Field("ringSound", &Main::ringSound)
+        .Field("callBtn", &Main::callBtn)
+        .Field("callEndBtn", &Main::callEndBtn)
+        .Field("doorAni", &Main::doorAni)
+        .Field("webcamPanel", &Main::webcamPanel)
+        .Field("smallWebcamPanel", &Main::smallWebcamPanel)
+        .Field("_topNorchObject", &Main::_topNorchObject)
+        .Field("_videoComponentObject", &Main::_videoComponentObject)
+        .Field("_contentsParents", &Main::_contentsParents)
+        .Field("_backgroundParents", &Main::_backgroundParents)
+        .Field("callerName", &Main::callerName);
+});
+
+}  // namespace
