@@ -14,7 +14,7 @@ engine::Settings& Current() {
 engine::Settings::Defaults AppSettings::Defaults() {
     return {
         {kServerBaseUrl, "http://127.0.0.1:8000"},
-        {kProbeUrl, "http://127.0.0.1:8000/"},
+        {kProbeUrl, ""},  // empty: the server's terms page (ProbeUrl)
         {kSupportMail, "support@example.com"},
         {kAppIdentifier, "com.example.dalbophone"},
     };
@@ -23,3 +23,11 @@ engine::Settings::Defaults AppSettings::Defaults() {
 void AppSettings::Install(engine::Settings settings) { Current() = std::move(settings); }
 
 const std::string& AppSettings::Get(std::string_view key) { return Current().Get(key); }
+
+std::string AppSettings::ProbeUrl() {
+    const std::string& probe = Get(kProbeUrl);
+    if (!probe.empty()) return probe;
+    std::string base = Get(kServerBaseUrl);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/cc/terms/terms";
+}

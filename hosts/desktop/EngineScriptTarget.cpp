@@ -18,7 +18,7 @@ std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& object) {
         minX = std::min(minX, world.x), maxX = std::max(maxX, world.x);
         minY = std::min(minY, world.y), maxY = std::max(maxY, world.y);
     }
-    return engine::Rect{minX, engine::kReferenceHeight - maxY, maxX - minX, maxY - minY};
+    return engine::Rect{minX, engine::CurrentReferenceLayout().y - maxY, maxX - minX, maxY - minY};
 }
 
 std::optional<engine::Vector2> EngineScriptTarget::Locate(const std::string& path, std::string& error) {

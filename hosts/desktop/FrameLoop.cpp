@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/DesktopScreen.h"
 #include "engine/render/ScenePass.h"
 #include "engine/ui/UiPass.h"
 
@@ -42,7 +42,7 @@ bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
 
 }  // namespace
 
-int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
+int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
                  const std::atomic<bool>& interrupted) {
     std::optional<ScriptDriver> script;
     std::vector<std::string> scriptShots;  // files for the frame drawn next
@@ -54,7 +54,8 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
     }
 
     const bool headless = options.headless || !DisplayExists(engine::ProcessEnvironment());
-    Display display({headless, options.vsync});
+    Display display({headless, options.vsync, {screen.Width(), screen.Height()}});
+    std::optional<ScreenSize> windowPixels;  // the window's size last seen, which the screen follows
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
     engine::DrawList list;
@@ -66,6 +67,11 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
         if (display.PumpEvents(engine.GetInputFeed()) == DesktopInput::Outcome::Quit) {
             engine.RequestQuit();
             break;
+        }
+        // A resized window (without a simulated screen) resizes the screen; the UI follows it.
+        if (const std::optional<ScreenSize> pixels = display.WindowPixels(); pixels && !options.screenSize && pixels != windowPixels) {
+            windowPixels = pixels;
+            screen.SetSize(pixels->width, pixels->height);
         }
         if (script) {
             std::string error;
@@ -81,7 +87,7 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
         engine::DrawScene(list);
         engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
-        display.Draw(list);
+        display.Draw(list, {screen.Width(), screen.Height()});
         ++drawn;
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;

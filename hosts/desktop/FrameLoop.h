@@ -10,11 +10,13 @@
 #include <atomic>
 
 namespace engine {
+class DesktopScreen;
 class Engine;
-class Screen;
 }  // namespace engine
 
 // The program's exit code: 0, or 1 when a script command or a screenshot failed (logged).
 // Throws std::runtime_error when the script cannot be read or nothing can be drawn.
-int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
+// Frames are drawn at the screen's size; in a window without --screen the screen follows the
+// window's size in pixels.
+int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
                  const std::atomic<bool>& interrupted);

@@ -81,6 +81,30 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string* text = value();
             if (!text) return result;
             options.templateName = *text;
+        } else if (argument == "--screen") {
+            const std::string* text = value();
+            if (!text) return result;
+            ScreenSize size;
+            if (!ParseScreenSize(*text, size, result.error)) return result;
+            options.screenSize = size;
+        } else if (argument == "--safe-area") {
+            const std::string* text = value();
+            if (!text) return result;
+            engine::ScreenInsets insets;
+            if (!ParseSafeAreaInsets(*text, insets, result.error)) return result;
+            options.safeArea = insets;
+        } else if (argument == "--device") {
+            const std::string* text = value();
+            if (!text) return result;
+            const DevicePreset* preset = FindDevicePreset(*text);
+            if (!preset) {
+                result.error = "there is no device \"" + *text + "\" (see --help for the presets)";
+                return result;
+            }
+            options.screenSize = preset->size;
+            options.safeArea = preset->insets;
+        } else if (argument == "--always-draw") {
+            options.alwaysDraw = true;
         } else if (argument == "--show-frame-time") {
             options.showFrameTime = true;
         } else if (argument == "--vsync") {
@@ -118,6 +142,15 @@ std::string HostUsage(const std::string& program) {
            "                     wait FRAMES, wait SECONDSs, back, screenshot FILE, quit (# comments)\n"
            "  --template NAME    show the built-in template NAME (e.g. UI/Gallery, a path below\n"
            "                     resources/ without .json) over the first scene\n"
+           "  --screen WxH       run as a screen of W x H pixels (e.g. 1080x2400), in a window\n"
+           "                     (scaled to fit the desktop) or headless; default: the window's\n"
+           "                     own size, 800x1280 headless\n"
+           "  --safe-area L,T,R,B  simulate cut-outs: the safe area's insets from the left, top,\n"
+           "                     right and bottom edges in pixels (e.g. 0,90,0,0 for a notch)\n"
+           "  --device NAME      a preset of --screen and --safe-area:\n" +
+           DevicePresetUsage() +
+           "  --always-draw      draw and show every frame, even when nothing changed (for\n"
+           "                     measuring; normally an unchanged frame is not drawn again)\n"
            "  --show-frame-time  draw the frame time in a corner\n"
            "  --vsync            wait for the display's refresh when showing a frame\n"
            "  --data-dir DIR     keep save files, preferences and downloads in DIR\n"

@@ -55,7 +55,10 @@ int Run(const HostOptions& options) {
     const std::filesystem::path dataDir =
         engine::PrepareDataDirectory(options.dataDir.value_or(""), engine::ProcessEnvironment());
 
-    engine::DesktopScreen screen;
+    const ScreenSize screenSize = options.screenSize.value_or(ScreenSize{engine::DesktopScreen::kDefaultWidth,
+                                                                         engine::DesktopScreen::kDefaultHeight});
+    engine::DesktopScreen screen(screenSize.width, screenSize.height);
+    if (options.safeArea) screen.SetSafeAreaInsets(*options.safeArea);
     engine::FilePreferenceStore preferences(dataDir / engine::FilePreferenceStore::kFileName);
     engine::DesktopNotificationService notifications(dataDir / engine::DesktopNotificationService::kFileName,
                                                      UtcMillisNow);

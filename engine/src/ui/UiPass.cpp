@@ -3,6 +3,7 @@
 #include "DrawGraphics.h"
 #include "UiTree.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,7 +21,8 @@ const ComponentRegistration<RectMask> kRectMask("RectMask");
 class Drawer final : public detail::UiVisitor {
 public:
     explicit Drawer(DrawList& list) : list_(list) {
-        clips_.push_back({0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+        const Vector2 layout = CurrentReferenceLayout();
+        clips_.push_back({0, 0, layout.x, layout.y});
     }
 
     // A graphic is drawn only where its object's rectangle (or a part of it) meets the clip, so
