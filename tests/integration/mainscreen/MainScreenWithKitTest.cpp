@@ -22,6 +22,7 @@
 #include "engine/ui/UiQueries.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         treeFolder = new TempDirectory();
         contentkit::KitOptions options;
         options.seed = 12;
-        options.calls = 3;
+        options.calls = 9;
         options.songs = 1;
         options.voice = contentkit::VoiceSource::Melody;
         options.threads = 2;
@@ -68,12 +69,21 @@ protected:
         return *found;
     }
     bool Shown(const std::string& path) { return engine::GameObject::Find(path) != nullptr; }
+    bool AudioPlaying(const std::string& path) {
+        engine::GameObject* object = engine::GameObject::Find(path);
+        engine::AudioSource* source = object ? object->GetComponent<engine::AudioSource>() : nullptr;
+        return source && source->IsPlaying();
+    }
     void Tap(const std::string& path) {
         engine::Tap(engine.GetInputFeed(), Object(path));
         Steps(2);
     }
     // The item of a content on the list: "<id>/Item".
     std::string ItemOf(const Character& content) { return content.Id() + "/Item"; }
+    // The calls of the first page, the one shown.
+    std::vector<Character*> FirstPage() {
+        return *Manager().GetCharacters(Manager().GetCategory(VxNetwork::CategoryType::CALL).value().front());
+    }
     std::vector<Character*> Calls() {
         std::vector<Character*> calls;
         const std::vector<Category*> categories = Manager().GetCategory(VxNetwork::CategoryType::CALL).value();
@@ -85,6 +95,32 @@ protected:
         Tap(ItemOf(content));
         ASSERT_TRUE(StepUntil([&] { return content.IsAlreadyDownloaded() && !main->Downloads().IsDownloading(); }));
         Steps(70);  // past the tap debounce
+    }
+
+    Character* FindCall(const std::string& id) {
+        for (Character* call : Calls())
+            if (call->Id() == id) return call;
+        return nullptr;
+    }
+    // A downloaded call with at least one other downloaded call in its category.
+    Character& DownloadTwoCallsOfOneCategory() {
+        const std::vector<Character*> contents = FirstPage();
+        DownloadByTap(*contents[0]);
+        DownloadByTap(*contents[1]);
+        return *contents[0];
+    }
+    // Steps until the call that rings has connected.
+    void Connect() {
+        ASSERT_TRUE(StepUntil([&] { return Shown("CallEndBtn"); })) << "the call connected";
+    }
+    void StepSeconds(double seconds) { Steps(static_cast<int>(seconds * 60)); }
+    // What the list screen shows once no content plays, whatever ended it.
+    void ExpectListRestored() {
+        EXPECT_FALSE(main->IsPlaying());
+        EXPECT_TRUE(Shown("Background"));
+        EXPECT_TRUE(Shown("PhoneList"));
+        for (const char* hidden : {"CallAnimation", "TopNotch", "SmallWebcamPanel", "WebcamPanel", "CallEndBtn", "VideoComponent"})
+            EXPECT_FALSE(Shown(hidden)) << hidden;
     }
 
     engine::SyntheticCameraService cameras{90};
@@ -113,7 +149,7 @@ TEST_F(MainScreenTest, ATappedItemDownloadsWithProgressAndTurnsReady) {
     contentserver::FaultSwitches faults;
     faults.trickle.push_back({"/files/packages/*", 400000});
     server->SetFaults(faults);
-    Character& call = *Calls().front();
+    Character& call = *FirstPage().front();
     Tap(ItemOf(call));
     ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
     EXPECT_TRUE(Shown(ItemOf(call) + "/CancelIcon"));
@@ -130,4 +166,200 @@ TEST_F(MainScreenTest, ATappedItemDownloadsWithProgressAndTurnsReady) {
     EXPECT_TRUE(Shown(ItemOf(call) + "/PlayIcon"));
     EXPECT_FALSE(Shown(ItemOf(call) + "/Progress"));
 }
+
+TEST_F(MainScreenTest, TappingAQueuedItemTakesItOutAndTheRunningOneCanBeCancelled) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    contentserver::FaultSwitches faults;
+    faults.trickle.push_back({"/files/packages/*", 20000});
+    server->SetFaults(faults);
+    const std::vector<Character*> calls = FirstPage();
+    Character& first = *calls[0];
+    Character& second = *calls[1];
+    Tap(ItemOf(first));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    Steps(70);
+    Tap(ItemOf(second));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().Entries().size() == 2; }));
+    Steps(70);
+    // The second waits: a tap takes it out of the queue, and the first goes on.
+    Tap(ItemOf(second));
+    EXPECT_EQ(main->Downloads().Entries(), (std::vector<Character*>{&first}));
+    EXPECT_TRUE(Shown(ItemOf(second) + "/DownIcon"));
+    EXPECT_TRUE(first.IsDownloading());
+    Steps(70);
+    // A tap on the running one cancels it.
+    Tap(ItemOf(first));
+    EXPECT_FALSE(main->Downloads().IsDownloading());
+    EXPECT_TRUE(Shown(ItemOf(first) + "/DownIcon"));
+    ASSERT_TRUE(StepUntil([&] { return !first.IsDownloading() && !first.IsUnzipping(); }));
+    EXPECT_FALSE(first.IsAlreadyDownloaded());
+}
+
+TEST_F(MainScreenTest, AFailedDownloadSaysSoAndTheQueueMovesOn) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    const std::vector<Character*> calls = FirstPage();
+    Character& failing = *calls[0];
+    Character& next = *calls[1];
+    contentserver::FaultSwitches faults;
+    faults.status.push_back({"/files/packages/" + failing.Id() + ".zip", 500});
+    faults.trickle.push_back({"/files/packages/*", 100000});
+    server->SetFaults(faults);
+    Tap(ItemOf(failing));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    Steps(70);
+    Tap(ItemOf(next));
+    ASSERT_TRUE(StepUntil([&] { return next.IsAlreadyDownloaded() && main->Downloads().Empty(); }));
+    EXPECT_TRUE(log.Contains(Constants::_downloadFailed));
+    EXPECT_FALSE(failing.IsAlreadyDownloaded());
+    Step();
+    EXPECT_TRUE(Shown(ItemOf(failing) + "/DownIcon"));
+    EXPECT_TRUE(Shown(ItemOf(next) + "/PlayIcon"));
+}
+
+TEST_F(MainScreenTest, DownloadAllQueuesTheCategoryAndASecondTapCancelsIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    const std::vector<Category*> categories = Manager().GetCategory(VxNetwork::CategoryType::CALL).value();
+    const std::vector<Character*> contents = *Manager().GetCharacters(categories[0]);
+    ASSERT_GE(contents.size(), 2u);
+    DownloadByTap(*contents[0]);
+    contentserver::FaultSwitches faults;
+    faults.trickle.push_back({"/files/packages/*", 20000});
+    server->SetFaults(faults);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    EXPECT_EQ(main->Downloads().Entries(), std::vector<Character*>(contents.begin() + 1, contents.end()))
+        << "only the ones not downloaded, in catalogue order";
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/CancelIcon"));
+    Steps(70);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    EXPECT_TRUE(main->Downloads().Empty());
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DownIcon"));
+    EXPECT_TRUE(contents[0]->IsAlreadyDownloaded()) << "what was downloaded stays";
+
+    server->SetFaults({});
+    Steps(70);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().Empty() && contents.back()->IsAlreadyDownloaded(); }));
+    Step();
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DoneIcon"));
+}
+
+TEST_F(MainScreenTest, ACallRingsWithTheCameraConnectsEndsAndOffersAnotherStory) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    Tap(ItemOf(call));
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_TRUE(Shown("CallAnimation"));
+    EXPECT_TRUE(Shown("WebcamPanel/Webcam"));
+    EXPECT_TRUE(Shown("CallBtn"));
+    EXPECT_FALSE(Shown("CallEndBtn"));
+    // While it rings the list takes no taps: nothing else starts or queues.
+    const std::size_t queued = main->Downloads().Entries().size();
+    main->PlayContentsWithId(call.Id());
+    EXPECT_EQ(main->Plays().Current(), &call);
+    StepSeconds(1.5);
+    EXPECT_FALSE(Shown("CallEndBtn")) << "it rings for 2 seconds";
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    EXPECT_TRUE(Shown("SmallWebcamPanel/SmallWebcam"));
+    EXPECT_FALSE(Shown("WebcamPanel"));
+    EXPECT_FALSE(Shown("Background"));
+    EXPECT_FALSE(Shown("PhoneList"));
+    EXPECT_TRUE(Shown("TopNotch"));
+    EXPECT_NE(call.CharacterObject(), nullptr);
+    EXPECT_EQ(main->Downloads().Entries().size(), queued);
+
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ExpectListRestored();
+    EXPECT_EQ(call.CharacterObject(), nullptr) << "the call was released";
+    Steps(30);
+    EXPECT_TRUE(log.Contains("Another story offered"));
+    ASSERT_TRUE(Shown("ConnectBtn"));
+    Tap("ConnectBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->IsPlaying(); }));
+    EXPECT_NE(main->Plays().Current(), &call) << "another call connects";
+    EXPECT_TRUE(Shown("CallAnimation"));
+}
+
+TEST_F(MainScreenTest, HoldingTheCallEndButtonThreeSecondsHangsUpAndRestoresTheList) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    Tap(ItemOf(call));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    engine::GameObject& end = Object("CallEndBtn");
+    const engine::Vector2 centre = engine::ScreenRect(end).Center();
+    // Released after 2 seconds: nothing happens.
+    engine.GetInputFeed().PointerDown(0, centre);
+    StepSeconds(2);
+    EXPECT_TRUE(Shown("CallEndInfo"));
+    engine.GetInputFeed().PointerUp(0, centre);
+    Steps(3);
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_FALSE(Shown("CallEndInfo"));
+    // Held for 3 seconds: the call ends like any call's end, and nothing follows it.
+    engine.GetInputFeed().PointerDown(0, centre);
+    StepSeconds(3.2);
+    EXPECT_FALSE(main->IsPlaying());
+    ExpectListRestored();
+    EXPECT_TRUE(main->Plays().Entries().empty());
+    engine.GetInputFeed().PointerUp(0, centre);
+    Steps(60);
+    EXPECT_FALSE(log.Contains("Another story offered"));
+    EXPECT_FALSE(main->IsPlaying());
+}
+
+TEST_F(MainScreenTest, ACallThatCannotLoadStopsRingingAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = *FirstPage().front();
+    DownloadByTap(call);
+    // The bundle is damaged after it arrived: it is still there, but does not load.
+    { std::ofstream(call.FilePath(), std::ios::binary | std::ios::trunc) << "not a bundle"; }
+    Tap(ItemOf(call));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }));
+    EXPECT_TRUE(log.Contains(Constants::_contentsLoadFailed));
+    ExpectListRestored();
+    EXPECT_FALSE(AudioPlaying("RingSound"));
+}
+
+TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Tap("RightBtn");
+    Character& song = FirstItem(VxNetwork::CategoryType::SONG);
+    DownloadByTap(song);
+    Tap(ItemOf(song));
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_TRUE(Shown("VideoComponent"));
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(Shown("VideoComponent")) << "the song's video object is hidden again";
+    EXPECT_TRUE(Shown("SongList"));
+    EXPECT_TRUE(Shown("Background"));
+}
+
+TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    main->StartRoutine(main->RequestCall("no_such_call"));
+    Steps(3);
+    EXPECT_TRUE(log.Contains(Constants::_callNotFound));
+    EXPECT_FALSE(Shown("ConnectBtn"));
+
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    ASSERT_TRUE(Shown("ConnectBtn"));
+    Tap("ConnectBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->IsPlaying(); }));
+    EXPECT_EQ(main->Plays().Current(), &call);
+    EXPECT_GE(main->Plays().Entries().size(), 2u) << "the other downloaded call follows as another story";
+
+    // A request while the call plays waits for its end.
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(3);
+    EXPECT_FALSE(Shown("ConnectBtn"));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    Steps(30);
+    EXPECT_TRUE(log.Contains("Incoming call offered: " + call.Id()));
+    EXPECT_FALSE(log.Contains("Another story offered")) << "the waiting call comes instead";
+}
+
 }  // namespace
