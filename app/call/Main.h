@@ -109,6 +109,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Keeps the header, the tabs and the lists clear of the screen's cut-outs; the notch cover
+    // is as tall as the cut-out.
+    void FitSafeArea();
+
     // Lists (MainLists.cpp).
     void ListSetting(int type, engine::GameObject& list);
     // A page always opens at its top; only the shown page scrolls.

@@ -61,6 +61,7 @@ void ShowThumbnail(engine::GameObject* object, const std::string& file) {
     if (std::shared_ptr<engine::Sprite> sprite = VxFunction::LoadNewSprite(file, 100, engine::SpriteMeshType::Tight)) {
         image->sprite = *sprite;
         image->color = {1, 1, 1, 1};
+        if (engine::GameObject* glyph = object->FindChild("Glyph")) glyph->SetActive(false);
     }
 }
 
@@ -153,10 +154,10 @@ void Main::ListSetting(int type, engine::GameObject& list) {
 
         InstantiateUnder("ListItemDummy", *container);
         if (engine::GameObject* top = InstantiateUnder("ListItemTop", *container)) {
-            ShowThumbnail(top->FindChild("Image"), category.ThumbFilePath());
-            SetText(top->FindChild("Name"), category.Name());
-            SetText(top->FindChild("call/Label"), std::string("▶ ") + (type == 0 ? Constants::_repeatCall : Constants::_repeatPlay));
-            if (engine::Button* call = ButtonOf(top->FindChild("call")))
+            ShowThumbnail(top->FindChild("Card/Image"), category.ThumbFilePath());
+            SetText(top->FindChild("Card/Name"), category.Name());
+            SetText(top->FindChild("Card/call/Label"), std::string("▶ ") + (type == 0 ? Constants::_repeatCall : Constants::_repeatPlay));
+            if (engine::Button* call = ButtonOf(top->FindChild("Card/call")))
                 call->onClick.AddListener(engine::Bind(engine::Handle<Main>(this), [&category](Main& self) { self.ClickPlayAll(category); }));
         }
         if (engine::GameObject* all = InstantiateUnder("ListItemAllDownload", *container)) {
@@ -175,7 +176,7 @@ void Main::ListSetting(int type, engine::GameObject& list) {
                 SetActive(item->FindChild("Lope"), false);
             content.SetCategoryNum(static_cast<std::int32_t>(i));
             content.SetItemUI(item->FindChild("Item"));
-            SetText(item->FindChild("Name"), content.Name());
+            SetText(item->FindChild("Item/Name"), content.Name());
             PaintItem(content);
             if (engine::Button* click = ButtonOf(item->FindChild("Item")))
                 click->onClick.AddListener(engine::Bind(engine::Handle<Main>(this), [&content](Main& self) { self.ClickItem(content); }));

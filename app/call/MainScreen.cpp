@@ -15,12 +15,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/PagedView.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -59,7 +63,31 @@ void Main::OnDestroy() {
     if (DalboVx* root = DalboVx::FindInstance()) root->UnregisterObserver(this);
 }
 
+void Main::FitSafeArea() {
+    const engine::Screen* screen = engine::Platform().screen;
+    if (!screen) return;
+    const engine::Rect safe = screen->SafeAreaInCanvas();
+    const float top = std::max(0.0f, screen->CanvasSize().y - (safe.y + safe.height));
+    const float bottom = std::max(0.0f, safe.y);
+    if (top <= 0 && bottom <= 0) return;
+    const auto move = [](engine::GameObject* object, float down, float up) {
+        engine::RectTransform* rect = object ? object->GetRectTransform() : nullptr;
+        if (!rect) return;
+        rect->SetOffsetMax(rect->OffsetMax() - engine::Vector2{0, down});
+        rect->SetOffsetMin(rect->OffsetMin() + engine::Vector2{0, up});
+    };
+    engine::GameObject& canvas = GetGameObject();
+    move(canvas.FindChild("Background/Header"), top, -top);
+    move(canvas.FindChild("Background/TabBar"), -bottom, bottom);
+    for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
+    move(smallWebcamPanel.Get(), top, -top);
+    move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
+    if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
+        notch->SetSizeDelta({notch->SizeDelta().x, top});
+}
+
 void Main::Start() {
+    FitSafeArea();
     isButtonPress = false;
     callCategory.clear();
     songCategory.clear();
