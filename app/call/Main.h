@@ -72,6 +72,8 @@ public:
     // Call-end button: held for 3 seconds it hangs up.
     void PressCallEndBtn();
     void ExitCallEndBtn();
+    // The song's close button: the song stops and nothing follows it.
+    void ClickSongClose();
 
     void OnPageChanged(int current, int previous);
     void GotoTop(engine::RectTransform& content);

@@ -2,6 +2,7 @@
 // queue's next step, hanging up by holding the call-end button, and call requests from outside.
 #include "call/Main.h"
 
+#include "call/OrbiPlayerManager.h"
 #include "call/WebCamManager.h"
 #include "catalog/Category.h"
 #include "catalog/Character.h"
@@ -152,6 +153,8 @@ void Main::OnCallLoaded(Character& data, bool success) {
 
 void Main::ShowSongsPlayer(Character& data) {
     SetActive(_videoComponentObject, true);
+    if (engine::GameObject* title = _videoComponentObject.Get() ? _videoComponentObject->FindChild("TopBar/SongTitle") : nullptr)
+        if (engine::Text* text = title->GetComponent<engine::Text>()) text->text = data.Name();
     const engine::Handle<Main> self(this);
     const auto loaded = [self](Character* song, bool success, const std::string&) {
         Main* main = self.Get();
@@ -170,6 +173,14 @@ void Main::ShowSongsPlayer(Character& data) {
         });
     };
     if (!CharacterManager::Instance().StartLoading(loaded, data)) loaded(&data, false, data.Id());
+}
+
+void Main::ClickSongClose() {
+    if (!currentCharacter || currentCharacter->Type() != VxNetwork::CategoryType::SONG) return;
+    engine::log::Info("Song closed: {0}", currentCharacter->Id());
+    OrbiPlayerManager::Instance().Stop();
+    playQueue.Clear();
+    CloseContentsPlayer();
 }
 
 void Main::ResetCallScreen() {

@@ -22,10 +22,12 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PagedView.h"
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -88,6 +90,12 @@ void Main::FitSafeArea() {
 
 void Main::Start() {
     FitSafeArea();
+    // The song's controls are a canvas of their own, over the song player's picture.
+    if (engine::GameObject* controls = _videoComponentObject.Get()) {
+        controls->SetParent(nullptr, engine::ParentMode::KeepLocal);
+        if (engine::Canvas* canvas = controls->GetComponent<engine::Canvas>())
+            canvas->sortingOrder = std::numeric_limits<int>::max();
+    }
     isButtonPress = false;
     callCategory.clear();
     songCategory.clear();
@@ -207,6 +215,7 @@ const engine::ComponentRegistration<Main> kMain("Main", [](auto& type) {
         .Operation("ClickSettingBtn", &Main::ClickSettingBtn)
         .Operation("PressCallEndBtn", &Main::PressCallEndBtn)
         .Operation("ExitCallEndBtn", &Main::ExitCallEndBtn)
+        .Operation("ClickSongClose", &Main::ClickSongClose)
         .Operation("ButtonPressReset", &Main::ButtonPressReset)
         .Operation("RequestCall", &Main::RequestCall)
         .Field("phoneList", &Main::phoneList)

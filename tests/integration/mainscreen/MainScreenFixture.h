@@ -5,6 +5,7 @@
 #include "KitCatalogueFixture.h"
 
 #include "call/Main.h"
+#include "call/OrbiPlayerManager.h"
 #include "call/MainScene.h"
 #include "catalog/Character.h"
 #include "core/Constants.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 
 #include <cstdlib>
@@ -47,6 +49,8 @@ protected:
         SaveManager::Instance().SetShowTutorial(true);
     }
     ~MainScreenTest() override {
+        // The song player's entry outlives scenes; the next test's scenes get a new player.
+        OrbiPlayerManager::DestroyInstance();
         engine::Platform().cameras = nullptr;
         engine::Platform().screen = nullptr;
     }

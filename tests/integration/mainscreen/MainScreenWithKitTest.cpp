@@ -209,6 +209,17 @@ TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
     EXPECT_FALSE(Shown("VideoComponent")) << "the song's video object is hidden again";
     EXPECT_TRUE(Shown("SongList"));
     EXPECT_TRUE(Shown("Background"));
+
+    // Its close button stops it at once.
+    Steps(70);
+    log.Clear();
+    Tap(ItemOf(song));
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
+    EXPECT_EQ(Object("SongTitle").GetComponent<engine::Text>()->text, song.Name());
+    Tap("CloseSongBtn");
+    EXPECT_FALSE(main->IsPlaying());
+    EXPECT_FALSE(Shown("VideoComponent"));
+    EXPECT_FALSE(Shown("DesktopOrbiPlayer/Screen")) << "the song's picture is gone";
 }
 
 TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
