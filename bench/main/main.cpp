@@ -30,6 +30,8 @@
 #include "network/JsonResponse.h"
 #include "network/WebManager.h"
 #include "persist/SaveManager.h"
+#include "platform/FirebaseManager.h"
+#include "reserve/LocalNotificationManager.h"
 
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/camera/SyntheticCameraService.h"
@@ -123,7 +125,17 @@ public:
         SaveManager::Instance().SetShowTutorial(true);
         VxNetwork::WebManager::Instance().RegisterObserver(&catalogue_);
     }
-    ~Session() { VxNetwork::WebManager::Instance().UnregisterObserver(&catalogue_); }
+    // The services go in the application's order, before the device fakes they hold.
+    ~Session() {
+        VxNetwork::WebManager::Instance().UnregisterObserver(&catalogue_);
+        OrbiPlayerManager::DestroyInstance();
+        if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+        engine_.Scenes().DestroyAll();
+        SaveManager::DestroyInstance();
+        FirebaseManager::DestroyInstance();
+        VxLocalNotification::LocalNotificationManager::DestroyInstance();
+        BigFileTransfer::DestroyInstance();
+    }
 
     engine::Engine& Engine() { return engine_; }
     engine::DesktopScreen& Screen() { return screen_; }
@@ -326,7 +338,6 @@ int Run(int rounds) {
     LongCatalogue();
     const double p99At800 = ScrollP99(session, 800, 1280);
     const double p99At1080 = ScrollP99(session, 1080, 2400);
-    OrbiPlayerManager::DestroyInstance();
 
     const double tapMedian = Percentile(tapToRing, 0.5);
     const double ringMedian = Percentile(ringToCall, 0.5);
