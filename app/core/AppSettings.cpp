@@ -1,8 +1,19 @@
 #include "core/AppSettings.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
+
+// Whether `address` is http:// or https:// followed by a host.
+bool IsWebAddress(std::string_view address) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!address.starts_with(scheme)) continue;
+        const std::string_view rest = address.substr(scheme.size());
+        return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+    }
+    return false;
+}
 
 engine::Settings& Current() {
     static engine::Settings settings(AppSettings::Defaults());
@@ -30,4 +41,14 @@ std::string AppSettings::ProbeUrl() {
     std::string base = Get(kServerBaseUrl);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/cc/terms/terms";
+}
+
+std::string AppSettings::AddressProblem() {
+    for (const char* key : {kServerBaseUrl, kProbeUrl}) {
+        const std::string& address = Get(key);
+        if (key == kProbeUrl && address.empty()) continue;  // follows the server
+        if (!IsWebAddress(address))
+            return std::string(key) + " must be an http:// or https:// address with a host, not \"" + address + "\"";
+    }
+    return "";
 }

@@ -25,4 +25,8 @@ public:
     // terms page, so that the probe follows "server.base_url" and asks for a page the server
     // really answers (its root answers 404).
     static std::string ProbeUrl();
+
+    // What is wrong with the addresses in use (the server's and the probe's must be http:// or
+    // https:// addresses with a host), or "" when nothing is.
+    static std::string AddressProblem();
 };

@@ -4,9 +4,11 @@
 #include "EngineScriptTarget.h"
 #include "FramePacer.h"
 #include "FrameTimeOverlay.h"
+#include "RedrawCheck.h"
 #include "ScriptDriver.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopScreen.h"
@@ -43,14 +45,18 @@ bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
 }  // namespace
 
 int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted) {
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog) {
     std::optional<ScriptDriver> script;
     std::vector<std::string> scriptShots;  // files for the frame drawn next
-    EngineScriptTarget scriptTarget(engine, [&scriptShots](const std::string& file) { scriptShots.push_back(file); });
+    std::optional<ScriptLog> ownScriptLog;
+    std::optional<EngineScriptTarget> scriptTarget;
     if (options.script) {
         ParsedScript parsed = LoadScript(*options.script);
         if (!parsed.error.empty()) throw std::runtime_error(parsed.error);
-        script.emplace(std::move(parsed.commands), scriptTarget);
+        if (!scriptLog) scriptLog = &ownScriptLog.emplace();
+        scriptTarget.emplace(engine, *scriptLog, [&scriptShots](const std::string& file) { scriptShots.push_back(file); },
+                             &screen);
+        script.emplace(std::move(parsed.commands), *scriptTarget);
     }
 
     const bool headless = options.headless || !DisplayExists(engine::ProcessEnvironment());
@@ -58,11 +64,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
     std::optional<ScreenSize> windowPixels;  // the window's size last seen, which the screen follows
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
+    RedrawCheck redraw(options.alwaysDraw);
     engine::DrawList list;
     int exitCode = 0;
     long drawn = 0;
+    long frame = 1;
 
-    for (long frame = 1; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
+    for (; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
         const double start = SteadySeconds();
         if (display.PumpEvents(engine.GetInputFeed()) == DesktopInput::Outcome::Quit) {
             engine.RequestQuit();
@@ -73,12 +81,15 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
             windowPixels = pixels;
             screen.SetSize(pixels->width, pixels->height);
         }
+        bool scriptFailed = false;
         if (script) {
             std::string error;
             if (!script->BeforeFrame(engine::Time::UnscaledSinceStart(), error)) {
                 engine::log::Error("{0}", error);
                 exitCode = 1;
-                break;
+                scriptFailed = true;
+                // The screenshots asked for before the failing line are still taken.
+                if (scriptShots.empty()) break;
             }
         }
         engine.Frame();
@@ -87,8 +98,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
         engine::DrawScene(list);
         engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
-        display.Draw(list, {screen.Width(), screen.Height()});
-        ++drawn;
+        if (display.TakePictureLost()) redraw.Invalidate();
+        const ScreenSize size{screen.Width(), screen.Height()};
+        const bool draws = redraw.NeedsDrawing(list.Fingerprint(), size, !engine::Input::PointerEvents().empty());
+        if (draws) {
+            display.Draw(list, size);
+            ++drawn;
+        }
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
         if (every || !scriptShots.empty()) {
@@ -100,11 +116,16 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
                 if (!Save(shot, file)) exitCode = 1;
             scriptShots.clear();
         }
-        display.Present();
+        if (scriptFailed) break;
+        if (draws) display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
+    engine::log::Info("Frames drawn: {0} of {1}", drawn, frame - 1);
 
+    if (script && exitCode == 0 && !script->Finished())
+        engine::log::Warning("The run ended before the script did (at its line {0}): --frames or a quit came first",
+                             script->CurrentLine());
     if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
     return exitCode;
 }

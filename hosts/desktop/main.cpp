@@ -6,11 +6,15 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "ScriptDriver.h"
+#include "ScriptLog.h"
 #include "StartTemplate.h"
 
 #include "call/MainScene.h"
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
+#include "platform/DesktopPermission.h"
+#include "platform/PermissionCheck.h"
 
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/audio/AudioDevice.h"
@@ -27,12 +31,15 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/web/HtmlWebView.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -45,12 +52,33 @@ std::int64_t UtcMillisNow() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A mistake in what the user asked for: reported with exit code 2, like an unknown option.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 int Run(const HostOptions& options) {
+    // A script may wait for any line of the run, the first ones included.
+    std::optional<ScriptLog> scriptLog;
+    if (options.script) scriptLog.emplace();
+
     engine::Settings settings = engine::Settings::Load(
         AppSettings::Defaults(),
         {options.configFile ? std::optional<std::filesystem::path>(*options.configFile) : std::nullopt,
          engine::MissingConfigFile::Fail, engine::ProcessEnvironment(), options.settings});
     AppSettings::Install(std::move(settings));
+    if (const std::string problem = AppSettings::AddressProblem(); !problem.empty()) throw UsageError(problem);
+
+    if (options.checkOnly) {
+        if (options.script) {
+            if (const ParsedScript script = LoadScript(*options.script); !script.error.empty()) throw UsageError(script.error);
+        }
+        if (options.templateName && !std::filesystem::is_regular_file(std::filesystem::path(DALBO_RESOURCES_DIR) / (*options.templateName + ".json")))
+            throw UsageError("there is no template " + *options.templateName + " (a path below resources/ without .json)");
+        std::puts("dalbo-phone: the options and settings are fine");
+        return 0;
+    }
 
     const std::filesystem::path dataDir =
         engine::PrepareDataDirectory(options.dataDir.value_or(""), engine::ProcessEnvironment());
@@ -64,6 +92,7 @@ int Run(const HostOptions& options) {
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
     engine::DesktopUrlOpener urlOpener;
+    engine::HtmlWebViewFactory webViews;
     const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
     engine::PlatformServices& platform = engine::Platform();
@@ -74,11 +103,16 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
         engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
+    });
+
+    PermissionCheck::SetBackendFactory([refused = options.deniedPermissions] {
+        return std::make_unique<DesktopPermission>(refused);
     });
 
     engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
@@ -108,7 +142,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
 }
 
 }  // namespace
@@ -126,6 +160,12 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(parsed.options);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
+    } catch (const engine::SettingsError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
         return 1;

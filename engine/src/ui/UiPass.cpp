@@ -6,6 +6,7 @@
 #include "engine/render/ReferenceLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
@@ -42,6 +43,9 @@ public:
                 detail::DrawRawImage(list_, *raw, node, clips_.back());
             else if (const auto* text = dynamic_cast<const Text*>(graphic))
                 detail::DrawTextGraphic(list_, *text, node, clips_.back());
+            else if (const auto* drawn = dynamic_cast<const DrawnGraphic*>(graphic))
+                drawn->AppendDrawing(
+                    list_, detail::Bounds(detail::ScreenCorners(node.placement.toWorld, node.placement.rect)), clips_.back());
         }
         const bool masks = detail::MasksChildren(node.object);
         if (masks) {

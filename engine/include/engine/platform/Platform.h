@@ -14,6 +14,7 @@ class PushService;
 class UrlOpener;
 class StatusOverlay;
 class CameraService;
+class WebViewFactory;
 
 struct PlatformServices {
     std::filesystem::path persistentDataPath;  // the application's data directory
@@ -24,6 +25,7 @@ struct PlatformServices {
     UrlOpener* urlOpener = nullptr;
     StatusOverlay* overlay = nullptr;  // none when headless
     CameraService* cameras = nullptr;  // none: the device has no camera
+    WebViewFactory* webViews = nullptr;  // none: pages cannot be shown
     // Set when the application was opened by tapping a reserved call's notification: the
     // content to offer.
     std::optional<std::string> launchCallContentsId;
