@@ -156,6 +156,7 @@ void Main::ListSetting(int type, engine::GameObject& list) {
         if (engine::GameObject* top = InstantiateUnder("ListItemTop", *container)) {
             ShowThumbnail(top->FindChild("Card/Image"), category.ThumbFilePath());
             SetText(top->FindChild("Card/Name"), category.Name());
+            SetText(top->FindChild("Card/Image/Glyph"), type == 0 ? "☎" : "♪");
             SetText(top->FindChild("Card/call/Label"), std::string("▶ ") + (type == 0 ? Constants::_repeatCall : Constants::_repeatPlay));
             if (engine::Button* call = ButtonOf(top->FindChild("Card/call")))
                 call->onClick.AddListener(engine::Bind(engine::Handle<Main>(this), [&category](Main& self) { self.ClickPlayAll(category); }));

@@ -249,4 +249,23 @@ TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
     EXPECT_FALSE(log.Contains("Another story offered")) << "the waiting call comes instead";
 }
 
+TEST_F(MainScreenTest, TheBackKeyClosesTheTopPopupElseAsksToQuit) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(30);
+    ASSERT_TRUE(Shown("PopupMainCommon"));
+    EXPECT_EQ(Object("PopupMainCommon/Panel/TitleText").GetComponent<engine::Text>()->text, Constants::_applicationQuitTitle);
+    // With the question open the back key only closes it.
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(60);
+    EXPECT_FALSE(Shown("PopupMainCommon"));
+    EXPECT_FALSE(engine.QuitRequested());
+    // Asked again and confirmed, the application quits.
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(30);
+    Tap("ConfirmBtn");
+    Steps(60);
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
 }  // namespace
