@@ -16,6 +16,13 @@ bool BaseUI::MarkRelease() {
     return true;
 }
 
+void BaseUI::PushView() { DalboVx::Instance().AddViews(GetGameObject()); }
+
+void BaseUI::CloseView(engine::GameObject* root) {
+    if (DalboVx* dalbo = DalboVx::FindInstance()) dalbo->RemoveView(GetGameObject());
+    engine::Destroy(root ? root : &GetGameObject());
+}
+
 bool BaseUI::ReleaseTopView() {
     DalboVx* root = DalboVx::FindInstance();
     if (!root) return false;

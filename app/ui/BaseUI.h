@@ -4,6 +4,10 @@
 // Main thread only.
 #include "engine/scene/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
 class BaseUI : public engine::Component {
 public:
     // Marks the view released. Subclasses close themselves after MarkRelease() answers true.
@@ -18,6 +22,11 @@ public:
 protected:
     // Sets the released flag; false when it was already set (the second back key press).
     bool MarkRelease();
+    // Pushes this view's object on the root's view stack.
+    void PushView();
+    // Takes this view's object off the stack and destroys `root` (the view's own object when
+    // null) at the end of the frame.
+    void CloseView(engine::GameObject* root);
 
 private:
     bool _wasRelease = false;

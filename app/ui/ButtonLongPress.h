@@ -1,10 +1,10 @@
 #pragma once
-// Turns the pointer's press, release and click on a control into events, for controls that
-// must be held (the call-end button, the parental gate's button, the settings button). Each
-// event is raised through a delayed call of 0 seconds, never inside the pointer notification;
-// the component measures no time itself: a listener that needs a hold counts the time between
-// onPress and onPointerExit. Registered as "ButtonLongPress" (fields "holdTime", "onLongPress",
-// "onPress", "onPointerExit", "onPointerClick"). Main thread only.
+// Turns the pointer's press, release and click on a control into events that the template
+// wires (the parental gate's colour buttons): down raises onPress, up and leaving raise
+// onPointerExit, a click raises onPointerClick — each through a delayed call (delay 0) in the
+// frame's delayed-call step, not inside the pointer notification. It measures no time: a
+// listener that needs a hold counts from onPress to onPointerExit. `holdTime` is for such
+// listeners to read. Registered as "ButtonLongPress". Main thread only.
 #include "engine/scene/Component.h"
 #include "engine/templates/Event.h"
 #include "engine/ui/PointerEvents.h"
@@ -15,8 +15,8 @@ class ButtonLongPress : public engine::Component,
                         public engine::IPointerExitHandler,
                         public engine::IPointerClickHandler {
 public:
-    float holdTime = 3;  // seconds; for the listeners, not consulted here
-    engine::Event<> onLongPress;
+    float holdTime = 3;
+    engine::Event<float> onLongPress;
     engine::Event<> onPress;
     engine::Event<> onPointerExit;
     engine::Event<> onPointerClick;
@@ -26,8 +26,8 @@ public:
     void OnPointerExit(const engine::PointerEventData& data) override;
     void OnPointerClick(const engine::PointerEventData& data) override;
 
-    void OnLongPress(float value);
-    void OnPress();
-    void OnPointerExit();
-    void OnPointerClick();
+    void OnPress() { onPress.Invoke(); }
+    void OnPointerExit() { onPointerExit.Invoke(); }
+    void OnPointerClick() { onPointerClick.Invoke(); }
+    void OnLongPress(float value) { onLongPress.Invoke(value); }
 };

@@ -1,6 +1,5 @@
 #include "ui/ChoicePopup.h"
 
-#include "core/DalboVx.h"
 #include "ui/ClickSound.h"
 #include "ui/PopupAnimation.h"
 
@@ -41,7 +40,7 @@ void ChoicePopup::AddClickEvents(PopupEvent confirmEvent, PopupEvent cancelEvent
 }
 
 void ChoicePopup::Start() {
-    DalboVx::Instance().AddViews(GetGameObject());
+    PushView();
     PopupAnimation::Open(anim.Get());
 }
 
@@ -67,8 +66,7 @@ void ChoicePopup::PopupAnimationEnd() {
     if (clickStatus == kConfirm) ClickConfirm.Invoke();
     else ClickCancel.Invoke();
     if (!isBackClick) return;
-    if (DalboVx* root = DalboVx::FindInstance()) root->RemoveView(GetGameObject());
-    engine::Destroy(parent ? parent.Get() : &GetGameObject());
+    CloseView(parent.Get());
 }
 
 void ChoicePopup::ArrangeRow(engine::GameObject* left, engine::GameObject* right) {
