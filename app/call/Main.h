@@ -85,8 +85,11 @@ public:
     void DeleteComplete() override;
 
     void ShowEvent(engine::GameObject& parent, const VxNetwork::Event& data);
-    void ShowTutorial();
+    // The tutorial's object, or null when it does not load.
+    engine::GameObject* ShowTutorial();
     void GotoMenu(const std::string& menuName);
+    // What an event popup's action does, by the event's type.
+    void OnSendEvent(const VxNetwork::Event& data);
     void ButtonPressReset();
     // Offers the call with this id (a notification tap, a launch for a call).
     engine::Routine RequestCall(std::string contentsId);

@@ -57,8 +57,10 @@ void Main::ClickAllDownload(Category& category) {
     if (category.IsDownloading()) {
         category.SetIsDownloading(false);
         ShowCancelAll(category, false);
-        for (Character* content : ContentsOf(category))
-            if (!content->IsAlreadyDownloaded() && downloadQueue.Contains(*content)) CancelDownload(*content);
+        // Last first, so that taking out the running head starts none of the others.
+        const std::vector<Character*>& contents = ContentsOf(category);
+        for (auto content = contents.rbegin(); content != contents.rend(); ++content)
+            if (!(*content)->IsAlreadyDownloaded() && downloadQueue.Contains(**content)) CancelDownload(**content);
         return;
     }
     WhenNetworkChecked([&category](Main& self, bool reachable) {

@@ -7,9 +7,8 @@
 #include "catalog/CharacterManager.h"
 #include "core/Constants.h"
 #include "persist/VxFunction.h"
+#include "ui/UiTemplates.h"
 
-#include "engine/assets/ResourcesFolder.h"
-#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -90,20 +89,7 @@ void StackItems(engine::GameObject& container) {
 }  // namespace
 
 engine::GameObject* Main::InstantiateUnder(const char* templateName, engine::GameObject& parent) {
-    engine::ResourcesFolder* resources = engine::BuiltinResources();
-    if (!resources) {
-        engine::log::Error("The template {0} cannot be made: no built-in resources folder is set", templateName);
-        return nullptr;
-    }
-    const std::string name = std::string("UI/Main/") + templateName;
-    const std::shared_ptr<engine::TemplateAsset> asset =
-        resources->Load(name, engine::AssetType::Template).asset.As<engine::TemplateAsset>();
-    if (!asset) {
-        engine::log::Error("The template {0} is missing from the built-in resources", name);
-        return nullptr;
-    }
-    const engine::TemplateResult<engine::GameObject> made = asset->Instantiate(&parent);
-    return made ? made.Value() : nullptr;
+    return UiTemplates::Instantiate(std::string("UI/Main/") + templateName, &parent);
 }
 
 void Main::ListSetting(int type, engine::GameObject& list) {

@@ -10,7 +10,11 @@
 #include "persist/VxFunction.h"
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
+#include "call/KeyPad.h"
 #include "ui/BaseUI.h"
+#include "ui/PopupKidsLock.h"
+#include "ui/Setting.h"
+#include "ui/UiTemplates.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -103,6 +107,8 @@ void Main::Start() {
     SetActive(_videoComponentObject, false);
     PlayBackgroundMusic();
 
+    if (engine::GameObject* keypad = keypadList.Get())
+        if (engine::GameObject* made = UiTemplates::Instantiate("UI/Main/KeyPad", keypad)) made->SetActive(true);
     if (engine::GameObject* list = phoneList.Get()) ListSetting(0, *list);
     if (engine::GameObject* list = songList.Get()) ListSetting(1, *list);
     ClickMiddleBtn();
@@ -112,13 +118,9 @@ void Main::Start() {
 
     const bool reservedCall = VxInterpreter::Instance().IsCall();
     if (!SaveManager::Instance().GetIsShowTutorial()) {
-        ShowTutorial();
+        engine::GameObject* tutorial = ShowTutorial();
         // A call asked for at launch waits for the tutorial instead of being dropped.
-        if (reservedCall) {
-            engine::GameObject* panel = mainPanel.Get();
-            engine::GameObject* tutorial = panel && panel->ChildCount() ? panel->GetChild(panel->ChildCount() - 1) : nullptr;
-            StartRoutine(OfferCallAfterTutorial(tutorial, VxInterpreter::Instance().GetContentsId()));
-        }
+        if (reservedCall) StartRoutine(OfferCallAfterTutorial(tutorial, VxInterpreter::Instance().GetContentsId()));
     } else if (reservedCall) {
         StartRoutine(RequestCall(VxInterpreter::Instance().GetContentsId()));
     }
@@ -181,15 +183,66 @@ void Main::ClickSettingBtn() {
     OpenGate();
 }
 
-void Main::OpenGate() { engine::log::Info("Settings: the parental gate is not part of this build yet"); }
-
-void Main::ShowEvent(engine::GameObject&, const VxNetwork::Event& data) {
-    engine::log::Info("Event popup: {0} ({1})", data.title, data.type);
+void Main::OpenGate() {
+    PopupKidsLock* gate = UiTemplates::InstantiateWith<PopupKidsLock>("UI/Popup/PopupKidsLock", mainPanel.Get());
+    if (!gate) return;
+    gate->GetGameObject().SetActive(true);
+    gate->UnlockComplete.AddListener(engine::Bind(engine::Handle<Main>(this), [](Main& self) {
+        engine::log::Info("Parental gate passed: opening the settings");
+        if (Setting* settings = Setting::Open(self.mainPanel.Get())) settings->GetGameObject().SetActive(true);
+    }));
 }
 
-void Main::ShowTutorial() { engine::log::Info("Tutorial: not part of this build yet"); }
+// The server's event popups: until the event popup of its own exists, the main popup shows the
+// event's title with its action, and "do not show today" as the other button.
+void Main::ShowEvent(engine::GameObject& parent, const VxNetwork::Event& data) {
+    engine::log::Info("Event popup: {0} ({1})", data.title, data.type);
+    const engine::Handle<Main> self(this);
+    VxFunction::ShowCommonPopup(
+        &parent, data.title, "",
+        [self, data] {
+            if (Main* main = self.Get()) main->OnSendEvent(data);
+        },
+        [] { SaveManager::Instance().SetEventNoSeeDate(Today()); SaveManager::Instance().Save(); }, 2,
+        ConfirmBtnState::NORMAL, CancelBtnState::NOSEE);
+}
 
-void Main::GotoMenu(const std::string& menuName) { engine::log::Info("GotoMenu {0}", menuName); }
+void Main::OnSendEvent(const VxNetwork::Event& data) {
+    engine::log::Info("Event chosen: {0} {1}", data.type, data.value);
+    if (data.type == "notice") return GotoMenu("Notice");
+    if (data.type == "faq") return GotoMenu("FAQ");
+    if (data.type == "url") {
+        engine::OpenURL(data.value);
+        return;
+    }
+    if (data.type == "category") {
+        for (std::size_t i = 0; i < callCategory.size(); ++i)
+            if (callCategory[i]->Id() == data.value) {
+                ClickMiddleBtn();
+                if (engine::PagedView* view = callPageView.Get()) view->SetPage(static_cast<int>(i) + 1);
+                return;
+            }
+        return;
+    }
+    if (data.type == "keypad") {
+        ClickLeftBtn();
+        const int keyboard = data.value == "piano" ? KeyPad::kPiano : data.value == "xylophone" ? KeyPad::kXylophone : KeyPad::kPhone;
+        if (KeyPad* keypad = keypadList.Get() ? keypadList->GetComponentInChildren<KeyPad>(engine::Inactive::Include) : nullptr)
+            keypad->SetShowKeyboard(keyboard);
+    }
+}
+
+engine::GameObject* Main::ShowTutorial() {
+    engine::GameObject* tutorial = UiTemplates::Instantiate("UI/Tutorial/Tutorial", mainPanel.Get());
+    if (tutorial) tutorial->SetActive(true);
+    return tutorial;
+}
+
+// The notice and FAQ pages are the settings' own sub-pages, by the settings' names.
+void Main::GotoMenu(const std::string& menuName) {
+    if (engine::GameObject* page = UiTemplates::Instantiate(Setting::kTemplateFolder + menuName, mainPanel.Get()))
+        page->SetActive(true);
+}
 
 void Main::BackEvent() {
     std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
