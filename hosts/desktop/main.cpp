@@ -10,6 +10,7 @@
 #include "ScriptDriver.h"
 #include "ScriptLog.h"
 #include "StartTemplate.h"
+#include "StatusOverlayView.h"
 
 #include "call/MainScene.h"
 #include "core/AppSettings.h"
@@ -105,6 +106,8 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    StatusOverlayView statusOverlay;
+    platform.overlay = &statusOverlay;
     platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
@@ -152,7 +155,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr, &statusOverlay);
 }
 
 }  // namespace
