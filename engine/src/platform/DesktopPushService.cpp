@@ -78,7 +78,7 @@ void DesktopPushService::SubscribeTopic(const std::string& topic, std::function<
                 std::lock_guard lock(mutex_);
                 subscriptions_.push_back(topic);
             }
-            log::Info("push: subscribed to topic {0}", topic);
+            log::Debug("push: subscribed to topic {0}", topic);
         } else {
             log::Warning("push: not subscribed to \"{0}\": a topic name is 1 to 900 of the characters "
                          "A-Z a-z 0-9 - _ . ~ %",

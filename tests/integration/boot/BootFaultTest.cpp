@@ -119,8 +119,9 @@ TEST_P(BootFaultTest, ReachesADefinedEnd) {
             const std::string path = entry.path().string();
             EXPECT_FALSE(path.ends_with(ThumbnailBatch::kDownloadSuffix)) << path;
             const std::filesystem::path served = Tree() / std::filesystem::relative(entry.path(), cache);
-            if (std::filesystem::exists(served))
+            if (std::filesystem::exists(served)) {
                 EXPECT_EQ(std::filesystem::file_size(entry.path()), std::filesystem::file_size(served)) << path;
+            }
         }
 }
 

@@ -33,7 +33,9 @@ TEST_F(BootTest, ThreeOldContentsWithTheSecondFailingRestoreTheOtherTwo) {
         oldFolders.push_back(std::filesystem::path(OldConstants::GetDalboPath()) / group / id);
         WriteFile(oldFolders.back() / "old.dat", "old");
     }
-    server->SetFaults({.status = {{"/files/packages/" + ids[1] + ".zip", 404}}});
+    contentserver::FaultSwitches faults;
+    faults.status = {{"/files/packages/" + ids[1] + ".zip", 404}};
+    server->SetFaults(faults);
 
     Boot();
     Agree();
