@@ -14,6 +14,9 @@ class PushService;
 class UrlOpener;
 class StatusOverlay;
 class CameraService;
+namespace java {
+class Bridge;
+}
 
 struct PlatformServices {
     std::filesystem::path persistentDataPath;  // the application's data directory
@@ -24,6 +27,9 @@ struct PlatformServices {
     UrlOpener* urlOpener = nullptr;
     StatusOverlay* overlay = nullptr;  // none when headless
     CameraService* cameras = nullptr;  // none: the device has no camera
+    // The bridge to the device's Java runtime (a phone, or a test's JVM); none on the desktop,
+    // where the desktop implementations of the device services are used.
+    java::Bridge* java = nullptr;
     // Set when the application was opened by tapping a reserved call's notification: the
     // content to offer.
     std::optional<std::string> launchCallContentsId;
