@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void VideoPlayerScroll::SkipTo(const engine::PointerEventData& data) {
     if (!manager || !area) return;
     // Pointers are in screen space (origin top-left, y down), the bar in UI world space.
     const engine::Vector3 local =
-        area->InverseTransformPoint({data.position.x, engine::Canvas::kReferenceHeight - data.position.y, 0});
+        area->InverseTransformPoint({data.position.x, engine::CurrentReferenceLayout().y - data.position.y, 0});
     const engine::Rect rect = area->GetRect();
     const float percent = rect.width > 0 ? std::clamp((local.x - rect.x) / rect.width, 0.0f, 1.0f) : 0.0f;
     const auto frame = static_cast<std::uint64_t>(static_cast<double>(percent) * static_cast<double>(manager->GetTotalFrames()));

@@ -1,8 +1,19 @@
 #include "core/AppSettings.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
+
+// Whether `address` is http:// or https:// followed by a host.
+bool IsWebAddress(std::string_view address) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (!address.starts_with(scheme)) continue;
+        const std::string_view rest = address.substr(scheme.size());
+        return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+    }
+    return false;
+}
 
 engine::Settings& Current() {
     static engine::Settings settings(AppSettings::Defaults());
@@ -14,7 +25,7 @@ engine::Settings& Current() {
 engine::Settings::Defaults AppSettings::Defaults() {
     return {
         {kServerBaseUrl, "http://127.0.0.1:8000"},
-        {kProbeUrl, "http://127.0.0.1:8000/"},
+        {kProbeUrl, ""},  // empty: the server's terms page (ProbeUrl)
         {kSupportMail, "support@example.com"},
         {kAppIdentifier, "com.example.dalbophone"},
     };
@@ -23,3 +34,21 @@ engine::Settings::Defaults AppSettings::Defaults() {
 void AppSettings::Install(engine::Settings settings) { Current() = std::move(settings); }
 
 const std::string& AppSettings::Get(std::string_view key) { return Current().Get(key); }
+
+std::string AppSettings::ProbeUrl() {
+    const std::string& probe = Get(kProbeUrl);
+    if (!probe.empty()) return probe;
+    std::string base = Get(kServerBaseUrl);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/cc/terms/terms";
+}
+
+std::string AppSettings::AddressProblem() {
+    for (const char* key : {kServerBaseUrl, kProbeUrl}) {
+        const std::string& address = Get(key);
+        if (key == kProbeUrl && address.empty()) continue;  // follows the server
+        if (!IsWebAddress(address))
+            return std::string(key) + " must be an http:// or https:// address with a host, not \"" + address + "\"";
+    }
+    return "";
+}

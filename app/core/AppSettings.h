@@ -20,4 +20,13 @@ public:
     static void Install(engine::Settings settings);
     // The value in use for one of the keys above.
     static const std::string& Get(std::string_view key);
+
+    // The page the network probe fetches: "probe.url" when it is set, else the content server's
+    // terms page, so that the probe follows "server.base_url" and asks for a page the server
+    // really answers (its root answers 404).
+    static std::string ProbeUrl();
+
+    // What is wrong with the addresses in use (the server's and the probe's must be http:// or
+    // https:// addresses with a host), or "" when nothing is.
+    static std::string AddressProblem();
 };

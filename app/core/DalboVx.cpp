@@ -12,6 +12,7 @@
 #include "platform/MainThreadInvoke.h"
 #include "platform/VxInterpreter.h"
 #include "reserve/LocalNotificationManager.h"
+#include "ui/WebViewManager.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,7 @@ void DalboVx::Initialize() {
     engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
     CharacterManager::Instance();
     engine::log::Info("DalboVx Initialize: CharacterManager!!!");
+    WebViewManager::Instance();
     _initialized = true;
     BigFileTransfer::Instance().Run();
     engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
@@ -178,3 +180,24 @@ void DalboVx::SetScreenResolution() {
                           width, height);
     }
 }
+
+WebViewInstance& DalboVx::AddWebView(const std::string& name, int left, int top, int right, int bottom) {
+    return WebViewManager::Instance().AddWebView(name, left, top, right, bottom);
+}
+
+bool DalboVx::OpenWebView(const std::string& name, const std::string& url, std::function<void(const std::string&)> callback,
+                          bool transparent) {
+    return WebViewManager::Instance().OpenWebView(name, url, std::move(callback), transparent);
+}
+
+bool DalboVx::CloseWebView(const std::string& name) { return WebViewManager::Instance().CloseWebView(name); }
+
+bool DalboVx::SetWebViewMargins(const std::string& name, int left, int top, int right, int bottom) {
+    return WebViewManager::Instance().SetWebViewMargins(name, left, top, right, bottom);
+}
+
+bool DalboVx::SetWebViewMargins(const std::string& name, float left, float top, float right, float bottom) {
+    return WebViewManager::Instance().SetWebViewMargins(name, left, top, right, bottom);
+}
+
+int DalboVx::GetProgress(const std::string& name) { return WebViewManager::Instance().GetProgress(name); }

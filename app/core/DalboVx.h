@@ -9,9 +9,12 @@
 
 #include "engine/scene/Object.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class WebViewInstance;
 
 enum class UseResourceType { EditorResource = 0, AssetBundle = 1 };
 
@@ -40,6 +43,15 @@ public:
     void AddViews(engine::GameObject& view);
     void RemoveView(engine::GameObject& view);
     std::vector<engine::Handle<engine::GameObject>>& GetViews() { return viewQueues; }
+
+    // The web-view manager's operations (ui/WebViewManager.h), for the pages.
+    WebViewInstance& AddWebView(const std::string& name, int left, int top, int right, int bottom);
+    bool OpenWebView(const std::string& name, const std::string& url, std::function<void(const std::string&)> callback,
+                     bool transparent);
+    bool CloseWebView(const std::string& name);
+    bool SetWebViewMargins(const std::string& name, int left, int top, int right, int bottom);
+    bool SetWebViewMargins(const std::string& name, float left, float top, float right, float bottom);
+    int GetProgress(const std::string& name);
 
     // True when added; false (and nothing changes) when already registered.
     bool RegisterObserver(Observer* observer);

@@ -1,19 +1,27 @@
 #pragma once
-// How each save-file record is recorded, for any writer `w`: the graph builder behind
-// SaveFileSchema::ToGraph, the stream writer behind SaveFileWriter, the latter's size count.
-// WriteMembers hands a record's members to the writer in declaration order (SaveFileClasses),
-// each through the call for its declared type:
-//   w.String(text), w.Int32(n), w.Int64(n), w.Boolean(b), w.Enum(type, n),
-//   w.Object(nested record), w.Null() (an absent nested record), w.List(std::vector<E>);
-// WriteElement does the same for one element of a list.
+// How each save-file record is recorded: its members once, in declaration order
+// (SaveFileClasses), for writing and for reading alike. VisitMembers hands a record's members to
+// a visitor `v` as references, const when writing, each through the call for its declared type:
+//   v.String(text), v.Int32(n), v.Int64(n), v.Boolean(b), v.Enum(type, e) (an enum member),
+//   v.List(std::vector<E>), and VisitNested(v, std::optional<Record>) for a nested record.
+// Writers (the graph builder behind SaveFileSchema::ToGraph, the stream writer behind
+// SaveFileWriter) also take v.Object(record) and v.Null(), which VisitNested and WriteElement use;
+// WriteElement hands them one element of a list. The reader behind SaveFileSchema::FromDocument
+// takes the same calls with references to fill, and v.Nested(optional) for a nested record.
 #include "catalog/CategoryData.h"
 #include "catalog/CharacterData.h"
 #include "network/models/VersionInfoResult.h"
 #include "persist/NotificationData.h"
 #include "persist/SaveFileClasses.h"
 
+#include <concepts>
 #include <optional>
 #include <string>
+#include <type_traits>
+
+// R is the record T, const (to write it) or not (to read into it).
+template <class R, class T>
+concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
 
 // The class a record is recorded as.
 template <class Record>
@@ -65,103 +73,109 @@ void WriteElement(W& w, std::int32_t number) {
 }
 template <class W>
 void WriteElement(W& w, VxLocalNotification::DayOfWeek day) {
-    w.Enum(SaveFileClasses::Get().dayOfWeek, static_cast<std::int32_t>(day));
+    w.Enum(SaveFileClasses::Get().dayOfWeek, day);
 }
 template <class W, class Record>
 void WriteElement(W& w, const Record& record) {
     w.Object(record);
 }
 
+// Writes a nested record, null when absent.
 template <class W, class Record>
-void WriteNested(W& w, const std::optional<Record>& record) {
+void VisitNested(W& w, const std::optional<Record>& record) {
     if (record) {
         w.Object(*record);
     } else {
         w.Null();
     }
 }
-
-template <class W>
-void WriteMembers(W& w, const VxNetwork::Notice& notice) {
-    w.String(notice.title);
-    w.String(notice.message);
+// Reads one.
+template <class V, class Record>
+void VisitNested(V& v, std::optional<Record>& record) {
+    v.Nested(record);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxNetwork::Event& event) {
-    w.Int32(event.id);
-    w.String(event.title);
-    w.String(event.type);
-    w.String(event.value);
-    w.Int64(event.modified_date);
-    w.String(event.image);
+template <class V, RecordOf<VxNetwork::Notice> R>
+void VisitMembers(V& v, R& notice) {
+    v.String(notice.title);
+    v.String(notice.message);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxNetwork::Resource& resource) {
-    w.String(resource.file);
-    w.String(resource.version);
-    w.Int64(resource.modified_data);
+template <class V, RecordOf<VxNetwork::Event> R>
+void VisitMembers(V& v, R& event) {
+    v.Int32(event.id);
+    v.String(event.title);
+    v.String(event.type);
+    v.String(event.value);
+    v.Int64(event.modified_date);
+    v.String(event.image);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxNetwork::VersionInfoResult& info) {
-    w.String(info.lastVer);
-    w.String(info.url);
-    w.String(info.description);
-    w.String(info.force);
-    WriteNested(w, info.notice);
-    w.List(info.events);
-    w.String(info.terms);
-    w.String(info.privacy);
-    w.String(info.bbs);
-    w.String(info.faq);
-    WriteNested(w, info.resource);
-    w.String(info.dcode);
+template <class V, RecordOf<VxNetwork::Resource> R>
+void VisitMembers(V& v, R& resource) {
+    v.String(resource.file);
+    v.String(resource.version);
+    v.Int64(resource.modified_data);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxNetwork::CharacterData& character) {
-    w.String(character._id);
-    w.String(character._name);
-    w.String(character._test);
-    w.String(character._colorImage);
-    w.String(character._grayImage);
-    w.String(character._file);
-    w.Int64(character._fileVersion);
-    w.Boolean(character._needDownload);
-    w.Boolean(character._needDownloadContent);
+template <class V, RecordOf<VxNetwork::VersionInfoResult> R>
+void VisitMembers(V& v, R& info) {
+    v.String(info.lastVer);
+    v.String(info.url);
+    v.String(info.description);
+    v.String(info.force);
+    VisitNested(v, info.notice);
+    v.List(info.events);
+    v.String(info.terms);
+    v.String(info.privacy);
+    v.String(info.bbs);
+    v.String(info.faq);
+    VisitNested(v, info.resource);
+    v.String(info.dcode);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxNetwork::CategoryData& category) {
-    w.String(category._id);
-    w.String(category._name);
-    w.Enum(SaveFileClasses::Get().categoryType, static_cast<std::int32_t>(category._type));
-    w.String(category._test);
-    w.String(category._colorImage);
-    w.String(category._downImage);
-    w.List(category._contents);
-    w.Boolean(category._needDownload);
+template <class V, RecordOf<VxNetwork::CharacterData> R>
+void VisitMembers(V& v, R& character) {
+    v.String(character._id);
+    v.String(character._name);
+    v.String(character._test);
+    v.String(character._colorImage);
+    v.String(character._grayImage);
+    v.String(character._file);
+    v.Int64(character._fileVersion);
+    v.Boolean(character._needDownload);
+    v.Boolean(character._needDownloadContent);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxLocalNotification::NotificationTime& time) {
-    w.Boolean(time._amOrPm);
-    w.Int32(time._hour);
-    w.Int32(time._minute);
+template <class V, RecordOf<VxNetwork::CategoryData> R>
+void VisitMembers(V& v, R& category) {
+    v.String(category._id);
+    v.String(category._name);
+    v.Enum(SaveFileClasses::Get().categoryType, category._type);
+    v.String(category._test);
+    v.String(category._colorImage);
+    v.String(category._downImage);
+    v.List(category._contents);
+    v.Boolean(category._needDownload);
 }
 
-template <class W>
-void WriteMembers(W& w, const VxLocalNotification::NotificationData& data) {
-    w.Int32(data._id);
-    w.String(data._contentsId);
-    w.String(data._title);
-    w.String(data._message);
-    w.String(data._ticker);
-    w.List(data._dayIds);
-    w.List(data._days);
-    WriteNested(w, data._time);
-    w.Int64(data._createTime);
-    w.Boolean(data._isEnable);
+template <class V, RecordOf<VxLocalNotification::NotificationTime> R>
+void VisitMembers(V& v, R& time) {
+    v.Boolean(time._amOrPm);
+    v.Int32(time._hour);
+    v.Int32(time._minute);
+}
+
+template <class V, RecordOf<VxLocalNotification::NotificationData> R>
+void VisitMembers(V& v, R& data) {
+    v.Int32(data._id);
+    v.String(data._contentsId);
+    v.String(data._title);
+    v.String(data._message);
+    v.String(data._ticker);
+    v.List(data._dayIds);
+    v.List(data._days);
+    VisitNested(v, data._time);
+    v.Int64(data._createTime);
+    v.Boolean(data._isEnable);
 }

@@ -20,7 +20,7 @@ const SaveFileClasses& S() { return SaveFileClasses::Get(); }
 
 // --- typed records to graph ----------------------------------------------------------------
 
-// Appends the values WriteMembers and WriteElement hand it: an object's members or a list's
+// Appends the values VisitMembers and WriteElement hand it: an object's members or a list's
 // items. Strings are borrowed: the records outlive the graph written from them.
 class GraphWriter {
 public:
@@ -32,7 +32,7 @@ public:
         object->classInfo = ClassOf<Record>();
         object->members.reserve(object->classInfo->members.size());
         GraphWriter writer(object->members);
-        WriteMembers(writer, record);
+        VisitMembers(writer, record);
         return object;
     }
 
@@ -49,7 +49,10 @@ public:
     void Int32(std::int32_t number) { values_.emplace_back(number); }
     void Int64(std::int64_t number) { values_.emplace_back(number); }
     void Boolean(bool value) { values_.emplace_back(value); }
-    void Enum(const TypePtr& type, std::int32_t number) { values_.emplace_back(EnumValue{type, number}); }
+    template <class E>
+    void Enum(const TypePtr& type, E value) {
+        values_.emplace_back(EnumValue{type, static_cast<std::int32_t>(value)});
+    }
     void Null() { values_.emplace_back(); }
     template <class Record>
     void Object(const Record& record) {
@@ -168,9 +171,9 @@ struct Reader {
     Fields::Lookup lookup;
 };
 
-// The records of a list, null elements dropped.
+// The records of a list, null elements dropped (and counted in a warning naming `where`).
 template <class Record>
-std::vector<Record> ReadRecords(const std::vector<Item>& items, const char* where) {
+std::vector<Record> ReadRecords(const std::vector<Item>& items, const std::string& where) {
     std::vector<Record> records;
     records.reserve(items.size());
     Reader<Record> reader;
@@ -186,127 +189,64 @@ std::vector<Record> ReadRecords(const std::vector<Item>& items, const char* wher
     return records;
 }
 
-template <>
-VxNetwork::Notice Reader<VxNetwork::Notice>::Read(const Item& item) {
-    const Fields fields(item, *S().notice, lookup);
-    VxNetwork::Notice notice;
-    notice.title = fields.String(0);
-    notice.message = fields.String(1);
-    return notice;
-}
+// Fills a record from its object through VisitMembers, member after member.
+class FieldReader {
+public:
+    FieldReader(const Item& item, const ClassInfo& schema, Fields::Lookup& lookup)
+        : fields_(item, schema, lookup), schema_(schema) {}
 
-template <>
-VxNetwork::Event Reader<VxNetwork::Event>::Read(const Item& item) {
-    const Fields fields(item, *S().event, lookup);
-    VxNetwork::Event event;
-    event.id = fields.Int32(0);
-    event.title = fields.String(1);
-    event.type = fields.String(2);
-    event.value = fields.String(3);
-    event.modified_date = fields.Int64(4);
-    event.image = fields.String(5);
-    return event;
-}
-
-template <>
-VxNetwork::Resource Reader<VxNetwork::Resource>::Read(const Item& item) {
-    const Fields fields(item, *S().resource, lookup);
-    VxNetwork::Resource resource;
-    resource.file = fields.String(0);
-    resource.version = fields.String(1);
-    resource.modified_data = fields.Int64(2);
-    return resource;
-}
-
-template <>
-VxNetwork::VersionInfoResult Reader<VxNetwork::VersionInfoResult>::Read(const Item& item) {
-    const Fields fields(item, *S().versionInfo, lookup);
-    VxNetwork::VersionInfoResult info;
-    info.lastVer = fields.String(0);
-    info.url = fields.String(1);
-    info.description = fields.String(2);
-    info.force = fields.String(3);
-    if (const std::optional<Item> notice = fields.Nested(4)) info.notice = Reader<VxNetwork::Notice>().Read(*notice);
-    info.events = ReadRecords<VxNetwork::Event>(fields.List(5), "VxNetwork.VersionInfoResult.events");
-    info.terms = fields.String(6);
-    info.privacy = fields.String(7);
-    info.bbs = fields.String(8);
-    info.faq = fields.String(9);
-    if (const std::optional<Item> resource = fields.Nested(10)) {
-        info.resource = Reader<VxNetwork::Resource>().Read(*resource);
+    void String(std::string& text) { text = fields_.String(next_++); }
+    void Int32(std::int32_t& number) { number = fields_.Int32(next_++); }
+    void Int64(std::int64_t& number) { number = fields_.Int64(next_++); }
+    void Boolean(bool& value) { value = fields_.Boolean(next_++); }
+    template <class E>
+    void Enum(const TypePtr&, E& value) {
+        value = static_cast<E>(fields_.Enum(next_++));
     }
-    info.dcode = fields.String(11);
-    return info;
-}
-
-template <>
-VxNetwork::CharacterData Reader<VxNetwork::CharacterData>::Read(const Item& item) {
-    const Fields fields(item, *S().character, lookup);
-    VxNetwork::CharacterData character;
-    character._id = fields.String(0);
-    character._name = fields.String(1);
-    character._test = fields.String(2);
-    character._colorImage = fields.String(3);
-    character._grayImage = fields.String(4);
-    character._file = fields.String(5);
-    character._fileVersion = fields.Int64(6);
-    character._needDownload = fields.Boolean(7);
-    character._needDownloadContent = fields.Boolean(8);
-    return character;
-}
-
-template <>
-VxNetwork::CategoryData Reader<VxNetwork::CategoryData>::Read(const Item& item) {
-    const Fields fields(item, *S().category, lookup);
-    VxNetwork::CategoryData category;
-    category._id = fields.String(0);
-    category._name = fields.String(1);
-    category._type = static_cast<VxNetwork::CategoryType>(fields.Enum(2));
-    category._test = fields.String(3);
-    category._colorImage = fields.String(4);
-    category._downImage = fields.String(5);
-    for (const Item& content : fields.List(6)) {
-        if (!content.IsNull() && content.kind() != Kind::String) {
-            Mismatch("VxNetwork.CategoryData._contents holds " + content.Describe());
+    template <class Record>
+    void Nested(std::optional<Record>& record) {
+        if (const std::optional<Item> item = fields_.Nested(next_++)) record = Reader<Record>().Read(*item);
+    }
+    template <class E>
+    void List(std::vector<E>& items) {
+        const std::string where = schema_.name + "." + schema_.members[next_].name;
+        const std::vector<Item> elements = fields_.List(next_++);
+        if constexpr (std::is_class_v<E> && !std::is_same_v<E, std::string>) {
+            items = ReadRecords<E>(elements, where);
+        } else {
+            items.reserve(elements.size());
+            for (const Item& element : elements) items.push_back(Element<E>(element, where));
         }
-        category._contents.emplace_back(content.IsNull() ? std::string_view() : content.String());
     }
-    category._needDownload = fields.Boolean(7);
-    return category;
-}
 
-template <>
-VxLocalNotification::NotificationTime Reader<VxLocalNotification::NotificationTime>::Read(const Item& item) {
-    const Fields fields(item, *S().notificationTime, lookup);
-    return VxLocalNotification::NotificationTime(fields.Boolean(0), fields.Int32(1), fields.Int32(2));
-}
-
-template <>
-VxLocalNotification::NotificationData Reader<VxLocalNotification::NotificationData>::Read(const Item& item) {
-    const Fields fields(item, *S().notificationData, lookup);
-    VxLocalNotification::NotificationData data;
-    data._id = fields.Int32(0);
-    data._contentsId = fields.String(1);
-    data._title = fields.String(2);
-    data._message = fields.String(3);
-    data._ticker = fields.String(4);
-    for (const Item& id : fields.List(5)) {
-        if (id.kind() != Kind::Int32) Mismatch("VxLocalNotification.NotificationData._dayIds holds " + id.Describe());
-        data._dayIds.push_back(id.Int32());
-    }
-    for (const Item& day : fields.List(6)) {
-        if (day.kind() != Kind::Enum && day.kind() != Kind::Int32) {
-            Mismatch("VxLocalNotification.NotificationData._days holds " + day.Describe());
+private:
+    // A list element of a plain type: a null string reads as "", an enum may be stored as its
+    // number.
+    template <class E>
+    static E Element(const Item& element, const std::string& where) {
+        if constexpr (std::is_same_v<E, std::string>) {
+            if (element.IsNull()) return {};
+            if (element.kind() == Kind::String) return std::string(element.String());
+        } else if constexpr (std::is_enum_v<E>) {
+            if (element.kind() == Kind::Enum) return static_cast<E>(element.EnumNumber());
+            if (element.kind() == Kind::Int32) return static_cast<E>(element.Int32());
+        } else {
+            if (element.kind() == Kind::Int32) return element.Int32();
         }
-        data._days.push_back(
-            static_cast<VxLocalNotification::DayOfWeek>(day.kind() == Kind::Enum ? day.EnumNumber() : day.Int32()));
+        Mismatch(where + " holds " + element.Describe());
     }
-    if (const std::optional<Item> time = fields.Nested(7)) {
-        data._time = Reader<VxLocalNotification::NotificationTime>().Read(*time);
-    }
-    data._createTime = fields.Int64(8);
-    data._isEnable = fields.Boolean(9);
-    return data;
+
+    Fields fields_;
+    const ClassInfo& schema_;
+    std::size_t next_ = 0;
+};
+
+template <class Record>
+Record Reader<Record>::Read(const Item& item) {
+    Record record;
+    FieldReader reader(item, *ClassOf<Record>(), lookup);
+    VisitMembers(reader, record);
+    return record;
 }
 
 std::vector<Item> RootList(const Item& root, const ClassInfo& element) {

@@ -32,12 +32,15 @@ public:
         out_.Finish();
     }
 
-    // What WriteMembers and WriteElement hand over.
+    // What VisitMembers and WriteElement hand over.
     void String(const std::string& text) { out_.String(text); }
     void Int32(std::int32_t number) { out_.Int32(number); }
     void Int64(std::int64_t number) { out_.Int64(number); }
     void Boolean(bool value) { out_.Boolean(value); }
-    void Enum(const TypePtr& type, std::int32_t number) { out_.BoxedEnum(*type, number); }
+    template <class E>
+    void Enum(const TypePtr& type, E value) {
+        out_.BoxedEnum(*type, static_cast<std::int32_t>(value));
+    }
     void Null() { out_.Null(); }
     template <class Record>
     void Object(const Record& record) {
@@ -73,7 +76,7 @@ private:
     template <class Record>
     static void WriteObject(RecordStream& stream, const void* node, std::int32_t id) {
         stream.out_.Object(*ClassOf<Record>(), id);
-        WriteMembers(stream, *static_cast<const Record*>(node));
+        VisitMembers(stream, *static_cast<const Record*>(node));
     }
 
     template <class E>

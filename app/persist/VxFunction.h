@@ -37,7 +37,7 @@ public:
     template <class T>
     static std::optional<T> LoadData(std::string_view fileName, bool& loadSuccess);
 
-    // Whether the probe page (setting "probe.url") answers; never throws. Logs
+    // Whether the probe page (AppSettings::ProbeUrl) answers; never throws. Logs
     // "IsConnectedNetwork false" when it does not.
     static bool IsConnectedNetwork();
     // A GET of `resource` on this thread. Status 200 to 298: the answer's first block, always

@@ -41,7 +41,7 @@ std::string FirstBlock(const std::string& body, std::size_t count) {
 
 bool VxFunction::IsConnectedNetwork() {
     try {
-        if (!GetHtmlFromUri(AppSettings::Get(AppSettings::kProbeUrl)).empty()) return true;
+        if (!GetHtmlFromUri(AppSettings::ProbeUrl()).empty()) return true;
         engine::log::Warning("IsConnectedNetwork false");
     } catch (const std::exception& error) {
         engine::log::Warning("IsConnectedNetwork:{0}", error.what());

@@ -8,6 +8,7 @@
 // renderer) and the round with the median 99th percentile is reported. Prints each round's
 // mean, median and 99th-percentile frame times, the chosen round and peak memory, then one
 // RESULT line. --screenshot FILE writes the first round's last frame.
+#include "../BenchPercentile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -151,12 +152,6 @@ ScrollRect& BuildList(const std::vector<std::shared_ptr<Texture>>& thumbnails) {
                 {0.4f, 0.4f, 0.45f, 1});
     }
     return scroll;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1);
-    return values[index];
 }
 
 double PeakRssMib() {

@@ -1,7 +1,6 @@
 #include "Display.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/ReferenceLayout.h"
 
 #include <SDL.h>
 
@@ -20,7 +19,8 @@ Display::Display(const Options& options) {
             video_.started = true;
             // Touches are fed as fingers; no made-up mouse events from them on top.
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-            auto window = std::make_unique<engine::WindowTarget>(engine::WindowOptions{"DalboPhone", 0, 0, options.vsync});
+            auto window = std::make_unique<engine::WindowTarget>(
+                engine::WindowOptions{"DalboPhone", options.screen.width, options.screen.height, options.vsync});
             window_ = window.get();
             target_ = std::move(window);
             int width = 0, height = 0;
@@ -35,10 +35,17 @@ Display::Display(const Options& options) {
         }
     }
     if (!target_) {
-        target_ = std::make_unique<engine::HeadlessTarget>(engine::kReferenceWidth, engine::kReferenceHeight);
-        engine::log::Info("Drawing headless at {0} x {1}", engine::kReferenceWidth, engine::kReferenceHeight);
+        target_ = std::make_unique<engine::HeadlessTarget>(options.screen.width, options.screen.height);
+        engine::log::Info("Drawing headless at {0} x {1}", options.screen.width, options.screen.height);
     }
     renderer_ = std::make_unique<engine::Renderer>();
+}
+
+std::optional<ScreenSize> Display::WindowPixels() const {
+    if (!window_) return std::nullopt;
+    ScreenSize size;
+    window_->OutputSize(size.width, size.height);
+    return size;
 }
 
 Display::Video::~Video() {

@@ -1,9 +1,10 @@
 #pragma once
-// Where the host shows its frames: a window when a display exists (it can be resized; the
-// reference layout is letterboxed into it), otherwise a picture of the reference size kept in
-// memory, which needs no X server and has the same pixels on every run. Also feeds the window's
-// input to the engine. Main thread only.
+// Where the host shows its frames: a window when a display exists (it can be resized; frames
+// are drawn at the screen's pixel size and shown scaled into it, between bars where a simulated
+// screen's aspect differs), otherwise a picture kept in memory, which needs no X server and has
+// the same pixels on every run. Also feeds the window's input to the engine. Main thread only.
 #include "DesktopInput.h"
+#include "SimulatedScreen.h"
 
 #include "engine/platform/Environment.h"
 #include "engine/render/DrawList.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <optional>
 
 // True when $DISPLAY or $WAYLAND_DISPLAY names a display.
 bool DisplayExists(const engine::EnvironmentLookup& environment);
@@ -20,6 +22,7 @@ public:
     struct Options {
         bool headless = false;
         bool vsync = false;
+        ScreenSize screen{800, 1280};  // the window's first size (scaled down to fit the desktop)
     };
 
     // A window unless `options.headless`; when the window cannot open, headless (logged).
@@ -34,7 +37,13 @@ public:
     // Feeds the window's pending events to `feed`; Quit when the window asked to close.
     DesktopInput::Outcome PumpEvents(engine::InputFeed& feed);
 
-    void Draw(const engine::DrawList& list) { renderer_->Draw(list, target_->FrameCanvas()); }
+    // The window's size in output pixels; none when headless.
+    std::optional<ScreenSize> WindowPixels() const;
+
+    // Draws `list` at `size` pixels (the screen's).
+    void Draw(const engine::DrawList& list, ScreenSize size) {
+        renderer_->Draw(list, target_->FrameCanvas(size.width, size.height));
+    }
     // The last frame drawn.
     engine::Screenshot ReadPixels() const { return target_->ReadPixels(); }
     void Present() { target_->Present(); }

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/DesktopScreen.h"
 #include "engine/render/ScenePass.h"
 #include "engine/ui/UiPass.h"
 
@@ -42,19 +42,24 @@ bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
 
 }  // namespace
 
-int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted) {
+int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog) {
     std::optional<ScriptDriver> script;
     std::vector<std::string> scriptShots;  // files for the frame drawn next
-    EngineScriptTarget scriptTarget(engine, [&scriptShots](const std::string& file) { scriptShots.push_back(file); });
+    std::optional<ScriptLog> ownScriptLog;
+    std::optional<EngineScriptTarget> scriptTarget;
     if (options.script) {
         ParsedScript parsed = LoadScript(*options.script);
         if (!parsed.error.empty()) throw std::runtime_error(parsed.error);
-        script.emplace(std::move(parsed.commands), scriptTarget);
+        if (!scriptLog) scriptLog = &ownScriptLog.emplace();
+        scriptTarget.emplace(engine, *scriptLog, [&scriptShots](const std::string& file) { scriptShots.push_back(file); },
+                             &screen);
+        script.emplace(std::move(parsed.commands), *scriptTarget);
     }
 
     const bool headless = options.headless || !DisplayExists(engine::ProcessEnvironment());
-    Display display({headless, options.vsync});
+    Display display({headless, options.vsync, {screen.Width(), screen.Height()}});
+    std::optional<ScreenSize> windowPixels;  // the window's size last seen, which the screen follows
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
     engine::DrawList list;
@@ -67,12 +72,20 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
             engine.RequestQuit();
             break;
         }
+        // A resized window (without a simulated screen) resizes the screen; the UI follows it.
+        if (const std::optional<ScreenSize> pixels = display.WindowPixels(); pixels && !options.screenSize && pixels != windowPixels) {
+            windowPixels = pixels;
+            screen.SetSize(pixels->width, pixels->height);
+        }
+        bool scriptFailed = false;
         if (script) {
             std::string error;
             if (!script->BeforeFrame(engine::Time::UnscaledSinceStart(), error)) {
                 engine::log::Error("{0}", error);
                 exitCode = 1;
-                break;
+                scriptFailed = true;
+                // The screenshots asked for before the failing line are still taken.
+                if (scriptShots.empty()) break;
             }
         }
         engine.Frame();
@@ -81,7 +94,7 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
         engine::DrawScene(list);
         engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
-        display.Draw(list);
+        display.Draw(list, {screen.Width(), screen.Height()});
         ++drawn;
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
@@ -94,11 +107,15 @@ int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const Hos
                 if (!Save(shot, file)) exitCode = 1;
             scriptShots.clear();
         }
+        if (scriptFailed) break;
         display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
 
+    if (script && exitCode == 0 && !script->Finished())
+        engine::log::Warning("The run ended before the script did (at its line {0}): --frames or a quit came first",
+                             script->CurrentLine());
     if (options.screenshot && !Save(drawn > 0 ? display.ReadPixels() : engine::Screenshot{}, *options.screenshot)) exitCode = 1;
     return exitCode;
 }

@@ -6,15 +6,19 @@
 // on an interrupt, the engine's quit request (window close, script quit) or after --frames;
 // the caller then shuts the application down in order.
 #include "HostOptions.h"
+#include "ScriptLog.h"
 
 #include <atomic>
 
 namespace engine {
+class DesktopScreen;
 class Engine;
-class Screen;
 }  // namespace engine
 
 // The program's exit code: 0, or 1 when a script command or a screenshot failed (logged).
 // Throws std::runtime_error when the script cannot be read or nothing can be drawn.
-int RunFrameLoop(engine::Engine& engine, const engine::Screen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted);
+// Frames are drawn at the screen's size; in a window without --screen the screen follows the
+// window's size in pixels. The script's wait-log reads `scriptLog` (made before the application
+// started, so that its start-up lines count), else lines from the loop's start on.
+int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog = nullptr);

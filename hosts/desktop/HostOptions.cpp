@@ -28,6 +28,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--check") {
+            options.checkOnly = true;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -81,6 +83,30 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string* text = value();
             if (!text) return result;
             options.templateName = *text;
+        } else if (argument == "--screen") {
+            const std::string* text = value();
+            if (!text) return result;
+            ScreenSize size;
+            if (!ParseScreenSize(*text, size, result.error)) return result;
+            options.screenSize = size;
+        } else if (argument == "--safe-area") {
+            const std::string* text = value();
+            if (!text) return result;
+            engine::ScreenInsets insets;
+            if (!ParseSafeAreaInsets(*text, insets, result.error)) return result;
+            options.safeArea = insets;
+        } else if (argument == "--device") {
+            const std::string* text = value();
+            if (!text) return result;
+            const DevicePreset* preset = FindDevicePreset(*text);
+            if (!preset) {
+                result.error = "there is no device \"" + *text + "\" (see --help for the presets)";
+                return result;
+            }
+            options.screenSize = preset->size;
+            options.safeArea = preset->insets;
+        } else if (argument == "--always-draw") {
+            options.alwaysDraw = true;
         } else if (argument == "--show-frame-time") {
             options.showFrameTime = true;
         } else if (argument == "--vsync") {
@@ -114,10 +140,21 @@ std::string HostUsage(const std::string& program) {
            "  --screenshot FILE  write the last frame drawn as a PNG when the program ends\n"
            "  --screenshot-every N DIR\n"
            "                     write every N-th frame as DIR/frame-000123.png\n"
-           "  --script FILE      drive the program from FILE, one command a line: tap PATH,\n"
-           "                     wait FRAMES, wait SECONDSs, back, screenshot FILE, quit (# comments)\n"
+           "  --script FILE      drive the program from FILE, one command a line: tap PATTERN,\n"
+           "                     hold PATTERN SECONDSs, drag PATTERN DX DY, wait FRAMES|SECONDSs,\n"
+           "                     wait-for PATTERN [SECONDSs], wait-log SECONDSs TEXT, back,\n"
+           "                     screenshot FILE, dump-tree FILE, quit (# comments; see README)\n"
            "  --template NAME    show the built-in template NAME (e.g. UI/Gallery, a path below\n"
            "                     resources/ without .json) over the first scene\n"
+           "  --screen WxH       run as a screen of W x H pixels (e.g. 1080x2400), in a window\n"
+           "                     (scaled to fit the desktop) or headless; default: the window's\n"
+           "                     own size, 800x1280 headless\n"
+           "  --safe-area L,T,R,B  simulate cut-outs: the safe area's insets from the left, top,\n"
+           "                     right and bottom edges in pixels (e.g. 0,90,0,0 for a notch)\n"
+           "  --device NAME      a preset of --screen and --safe-area:\n" +
+           DevicePresetUsage() +
+           "  --always-draw      draw and show every frame, even when nothing changed (for\n"
+           "                     measuring; normally an unchanged frame is not drawn again)\n"
            "  --show-frame-time  draw the frame time in a corner\n"
            "  --vsync            wait for the display's refresh when showing a frame\n"
            "  --data-dir DIR     keep save files, preferences and downloads in DIR\n"
@@ -129,6 +166,8 @@ std::string HostUsage(const std::string& program) {
            "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
            "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
            "                     computer's cameras are used, none when headless\n"
+           "  --check            check the options, the settings and the script, then exit\n"
+           "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";

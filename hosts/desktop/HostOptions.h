@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of the desktop host.
+#include "SimulatedScreen.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,9 +23,13 @@ struct HostOptions {
     std::optional<Every> screenshotEvery;  // every N-th frame as folder/frame-000123.png
     std::optional<std::string> script;     // commands for the scripted driver
     std::optional<std::string> templateName;  // a built-in template shown over the first scene
+    std::optional<ScreenSize> screenSize;          // --screen, --device: the screen to simulate
+    std::optional<engine::ScreenInsets> safeArea;  // --safe-area, --device
+    bool alwaysDraw = false;                       // draw every frame, changed or not
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;
+    bool checkOnly = false;  // --check: check the options and settings, start nothing
 };
 
 struct HostOptionsResult {

@@ -6,6 +6,8 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "ScriptDriver.h"
+#include "ScriptLog.h"
 #include "StartTemplate.h"
 
 #include "core/AppSettings.h"
@@ -26,12 +28,15 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/web/HtmlWebView.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -44,22 +49,47 @@ std::int64_t UtcMillisNow() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A mistake in what the user asked for: reported with exit code 2, like an unknown option.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 int Run(const HostOptions& options) {
+    // A script may wait for any line of the run, the first ones included.
+    std::optional<ScriptLog> scriptLog;
+    if (options.script) scriptLog.emplace();
+
     engine::Settings settings = engine::Settings::Load(
         AppSettings::Defaults(),
         {options.configFile ? std::optional<std::filesystem::path>(*options.configFile) : std::nullopt,
          engine::MissingConfigFile::Fail, engine::ProcessEnvironment(), options.settings});
     AppSettings::Install(std::move(settings));
+    if (const std::string problem = AppSettings::AddressProblem(); !problem.empty()) throw UsageError(problem);
+
+    if (options.checkOnly) {
+        if (options.script) {
+            if (const ParsedScript script = LoadScript(*options.script); !script.error.empty()) throw UsageError(script.error);
+        }
+        if (options.templateName && !std::filesystem::is_regular_file(std::filesystem::path(DALBO_RESOURCES_DIR) / (*options.templateName + ".json")))
+            throw UsageError("there is no template " + *options.templateName + " (a path below resources/ without .json)");
+        std::puts("dalbo-phone: the options and settings are fine");
+        return 0;
+    }
 
     const std::filesystem::path dataDir =
         engine::PrepareDataDirectory(options.dataDir.value_or(""), engine::ProcessEnvironment());
 
-    engine::DesktopScreen screen;
+    const ScreenSize screenSize = options.screenSize.value_or(ScreenSize{engine::DesktopScreen::kDefaultWidth,
+                                                                         engine::DesktopScreen::kDefaultHeight});
+    engine::DesktopScreen screen(screenSize.width, screenSize.height);
+    if (options.safeArea) screen.SetSafeAreaInsets(*options.safeArea);
     engine::FilePreferenceStore preferences(dataDir / engine::FilePreferenceStore::kFileName);
     engine::DesktopNotificationService notifications(dataDir / engine::DesktopNotificationService::kFileName,
                                                      UtcMillisNow);
     engine::DesktopPushService push(dataDir);
     engine::DesktopUrlOpener urlOpener;
+    engine::HtmlWebViewFactory webViews;
     const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
     engine::PlatformServices& platform = engine::Platform();
@@ -70,6 +100,7 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
     // A tapped notification reaches the named object's operation with the action's argument.
@@ -103,7 +134,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
 }
 
 }  // namespace
@@ -121,6 +152,12 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(parsed.options);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
+    } catch (const engine::SettingsError& error) {
+        std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
         return 1;

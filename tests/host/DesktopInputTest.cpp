@@ -12,7 +12,7 @@ using engine::Vector2;
 // A window of 500 x 640 points on a screen of two pixels per point: 1000 x 1280 pixels, the
 // layout at full size with 100-pixel bars left and right.
 PointerMapping HighDensityWindow() {
-    return PointerMapping{engine::Letterbox::Fit(1000, 1280), {2, 2}, {500, 640}};
+    return PointerMapping{engine::Letterbox::Fit({800, 1280}, 1000, 1280), {2, 2}, {500, 640}};
 }
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {

@@ -48,15 +48,53 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         {{"--screenshot-every", "-1", "dir"}, "--screenshot-every needs a positive whole number of frames, not \"-1\""},
         {{"--script"}, "--script needs a value"},
         {{"--template"}, "--template needs a value"},
+        {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080\""},
+        {{"--screen", "1080x"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080x\""},
+        {{"--screen", "x2400"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"x2400\""},
+        {{"--screen", "1080X2400"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080X2400\""},
+        {{"--screen", "0x2400"}, "--screen takes sides from 1 to 16384 pixels, not \"0x2400\""},
+        {{"--screen", "1080x99999"}, "--screen takes sides from 1 to 16384 pixels, not \"1080x99999\""},
+        {{"--safe-area", "0,90,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,90,0\""},
+        {{"--safe-area", "0,90,0,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,90,0,0,0\""},
+        {{"--safe-area", "0,-1,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,-1,0,0\""},
+        {{"--safe-area", "0,,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,,0,0\""},
+        {{"--device", "phone"}, "there is no device \"phone\" (see --help for the presets)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.arguments).error, c.error) << c.arguments.front();
+}
+
+TEST(HostOptions, SimulatedScreensLaterOptionsWin) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<ScreenSize> size;
+        std::optional<engine::ScreenInsets> insets;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"--screen", "1080x2400"}, ScreenSize{1080, 2400}, std::nullopt},
+        {{"--safe-area", "0,90,0,0"}, std::nullopt, engine::ScreenInsets{0, 90, 0, 0}},
+        {{"--screen", "800x1280", "--safe-area", "12,34,56,78"}, ScreenSize{800, 1280}, engine::ScreenInsets{12, 34, 56, 78}},
+        {{"--device", "phone-20x9-notch"}, ScreenSize{1080, 2400}, engine::ScreenInsets{0, 90, 0, 0}},
+        {{"--device", "phone-20x9-notch", "--safe-area", "0,0,0,0"}, ScreenSize{1080, 2400}, engine::ScreenInsets{}},
+        {{"--screen", "640x480", "--device", "tablet-16x9"}, ScreenSize{1440, 2560}, engine::ScreenInsets{}},
+    };
+    for (const Case& c : cases) {
+        const HostOptionsResult parsed = ParseHostOptions(c.arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.screenSize, c.size);
+        EXPECT_EQ(parsed.options.safeArea, c.insets);
+    }
+    EXPECT_TRUE(ParseHostOptions({"--always-draw"}).options.alwaysDraw);
+    EXPECT_FALSE(ParseHostOptions({}).options.alwaysDraw);
 }
 
 TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = HostUsage("dalbo-phone");
     for (const char* option : {"--headless", "--frames", "--data-dir", "--server", "--config", "--set", "--call",
-                               "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help"})
+                               "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help",
+                               "--screen", "--safe-area", "--device", "--always-draw"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    for (const DevicePreset& preset : DevicePresets()) EXPECT_NE(usage.find(preset.name), std::string::npos) << preset.name;
 }
 
 }  // namespace

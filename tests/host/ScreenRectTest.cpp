@@ -54,7 +54,8 @@ TEST_F(ScriptTargetTest, TheScreenRectangleFollowsNestedTransformsWithYDown) {
 }
 
 TEST_F(ScriptTargetTest, ATapPressesAtTheCentreAndMissingObjectsAreNamed) {
-    EngineScriptTarget target(engine, [](const std::string&) {});
+    ScriptLog scriptLog;
+    EngineScriptTarget target(engine, scriptLog, [](const std::string&) {});
     std::string error;
     const std::optional<Vector2> centre = target.Locate("Canvas/Panel/Button", error);
     ASSERT_TRUE(centre) << error;

@@ -80,7 +80,9 @@ std::string Page(const std::string& title, const std::string& body) {
            title +
            "</title>\n<style>\nbody { font-family: sans-serif; margin: 1.2em; color: #333; background: #fffaf0; }\n"
            "h1 { color: #e8833a; font-size: 1.4em; }\nh2 { font-size: 1.1em; margin-top: 1.4em; }\n"
-           "p, li { line-height: 1.6; }\n.date { color: #999; font-size: 0.9em; }\n</style>\n</head>\n<body>\n<h1>" +
+           "p, li { line-height: 1.6; }\n.date { color: #999; font-size: 0.9em; }\n"
+           "table { border-collapse: collapse; width: 100%; }\nth, td { border: 1px solid #e0cfa9; padding: 6px; }\n"
+           "th { background: #ffe2bf; }\n</style>\n</head>\n<body>\n<h1>" +
            title + "</h1>\n" + body + "</body>\n</html>\n";
 }
 
@@ -91,7 +93,19 @@ std::string NoticePage() {
                 "<h2>새로운 친구들이 전화를 걸어요</h2>\n<p class=\"date\">2024.01.15</p>\n"
                 "<p>토리와 보미가 새로 찾아왔어요. 친구들의 전화 목록에서 만나 보세요.</p>\n"
                 "<h2>동요 영상이 추가되었어요</h2>\n<p class=\"date\">2024.01.01</p>\n"
-                "<p>신나는 동요를 받아 두면 인터넷이 없어도 언제든지 볼 수 있어요.</p>\n");
+                "<p>신나는 동요를 받아 두면 인터넷이 없어도 언제든지 볼 수 있어요.</p>\n"
+                "<h2>이번 달의 새 통화</h2>\n<p class=\"date\">2023.12.20</p>\n"
+                "<ul>\n<li><b>달보</b>: 양치하는 날</li>\n<li><b>토리</b>: 숲속 소풍</li>\n<li><b>보미</b>: 잠자기 전 이야기</li>\n</ul>\n"
+                "<h2>예약 통화 시간표</h2>\n<p class=\"date\">2023.12.01</p>\n"
+                "<table>\n<tr><th>요일</th><th>시간</th><th>통화</th></tr>\n"
+                "<tr><td>월</td><td>오전 8:00</td><td>아침 인사</td></tr>\n"
+                "<tr><td>수</td><td>오후 7:30</td><td>양치하는 날</td></tr>\n"
+                "<tr><td>금</td><td>오후 8:00</td><td>잠자기 전 이야기</td></tr>\n</table>\n"
+                "<p>설정의 통화 예약에서 요일과 시간을 고르면 정해진 시간에 달보가 전화를 걸어요.</p>\n"
+                "<h2>서비스 점검 안내</h2>\n<p class=\"date\">2023.11.15</p>\n"
+                "<p>더 좋은 서비스를 위해 <em>11월 20일 새벽 2시부터 4시까지</em> 점검합니다. "
+                "점검 중에도 받아 둔 콘텐츠는 볼 수 있어요.</p>\n"
+                "<p>궁금한 점은 <a href=\"faq.html\">자주 묻는 질문</a>에서 찾아보세요.</p>\n");
 }
 
 std::string FaqPage() {

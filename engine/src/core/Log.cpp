@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -82,6 +83,11 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 void LogCapture::Clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+}
+
+std::vector<LogLine> LogCapture::TakeLines() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
 }
 
 }  // namespace engine

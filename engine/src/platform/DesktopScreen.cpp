@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -34,7 +35,6 @@ void DesktopScreen::SetSize(int width, int height) {
     height_ = height;
 }
 
-void DesktopScreen::SetSafeArea(std::optional<ScreenRect> area) { safeArea_ = area; }
 
 void DesktopScreen::SetResolution(int width, int height, FullScreenMode mode) {
     if (width <= 0 || height <= 0) {
@@ -46,7 +46,13 @@ void DesktopScreen::SetResolution(int width, int height, FullScreenMode mode) {
     mode_ = mode;
 }
 
-ScreenRect DesktopScreen::SafeArea() const { return safeArea_ ? *safeArea_ : Screen::SafeArea(); }
+ScreenRect DesktopScreen::SafeArea() const {
+    const float width = static_cast<float>(width_), height = static_cast<float>(height_);
+    // Each inset within the screen, and the far edge never before the near one.
+    const float left = std::clamp(insets_.left, 0.0f, width), bottom = std::clamp(insets_.bottom, 0.0f, height);
+    const float right = std::clamp(width - insets_.right, left, width), top = std::clamp(height - insets_.top, bottom, height);
+    return {left, bottom, right - left, top - bottom};
+}
 
 std::vector<std::string> DesktopScreen::QualityLevelNames() const {
     std::vector<std::string> names;

@@ -1,18 +1,17 @@
 #include "engine/render/Letterbox.h"
 
-#include "engine/render/ReferenceLayout.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-Letterbox Letterbox::Fit(int width, int height) {
+Letterbox Letterbox::Fit(Vector2 layout, int width, int height) {
     Letterbox box;
-    if (width <= 0 || height <= 0) return box;
-    box.scale = std::min(static_cast<float>(width) / kReferenceWidth, static_cast<float>(height) / kReferenceHeight);
-    box.offset = {std::floor((static_cast<float>(width) - kReferenceWidth * box.scale) / 2),
-                  std::floor((static_cast<float>(height) - kReferenceHeight * box.scale) / 2)};
+    box.layout = layout;
+    if (width <= 0 || height <= 0 || layout.x <= 0 || layout.y <= 0) return box;
+    box.scale = std::min(static_cast<float>(width) / layout.x, static_cast<float>(height) / layout.y);
+    box.offset = {std::floor((static_cast<float>(width) - layout.x * box.scale) / 2),
+                  std::floor((static_cast<float>(height) - layout.y * box.scale) / 2)};
     return box;
 }
 
@@ -21,6 +20,6 @@ Rect Letterbox::ToTarget(Rect reference) const {
     return {min.x, min.y, reference.width * scale, reference.height * scale};
 }
 
-Rect Letterbox::Area() const { return ToTarget(Rect{0, 0, kReferenceWidth, kReferenceHeight}); }
+Rect Letterbox::Area() const { return ToTarget(Rect{0, 0, layout.x, layout.y}); }
 
 }  // namespace engine

@@ -11,15 +11,30 @@
 
 namespace engine {
 
+namespace {
+
+Letterbox CanvasLetterbox(const PixelCanvas& canvas, int width, int height) {
+    return Letterbox::Fit(ReferenceLayoutOf(canvas.Width(), canvas.Height()), width, height);
+}
+
+}  // namespace
+
+PixelCanvas& HeadlessTarget::FrameCanvas(int width, int height) {
+    if (canvas_.Width() != width || canvas_.Height() != height) canvas_.Resize(width, height);
+    return canvas_;
+}
+
+Letterbox HeadlessTarget::OutputLetterbox() const { return CanvasLetterbox(canvas_, canvas_.Width(), canvas_.Height()); }
+
 WindowTarget::WindowTarget(const WindowOptions& options) {
-    int width = options.width, height = options.height;
-    if (width <= 0 || height <= 0) {
-        // As large as fits the screen's usable area, in the layout's aspect.
-        SDL_Rect usable{0, 0, kReferenceWidth, kReferenceHeight};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        height = std::min(kReferenceHeight, usable.h * 9 / 10);
-        width = height * kReferenceWidth / kReferenceHeight;
-    }
+    int width = options.width > 0 ? options.width : static_cast<int>(kReferenceWidth);
+    int height = options.height > 0 ? options.height : static_cast<int>(kDefaultReferenceHeight);
+    // No larger than nine tenths of the desktop's usable area, in the same aspect.
+    SDL_Rect usable{0, 0, width, height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double fit = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+    width = std::max(1, static_cast<int>(width * fit));
+    height = std::max(1, static_cast<int>(height * fit));
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -31,7 +46,7 @@ WindowTarget::WindowTarget(const WindowOptions& options) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error("cannot draw in the window: " + reason);
     }
-    SDL_SetWindowMinimumSize(window_, kReferenceWidth / 8, kReferenceHeight / 8);
+    SDL_SetWindowMinimumSize(window_, 100, 100);
 }
 
 WindowTarget::~WindowTarget() {
@@ -40,17 +55,16 @@ WindowTarget::~WindowTarget() {
     SDL_DestroyWindow(window_);
 }
 
+void WindowTarget::OutputSize(int& width, int& height) const { SDL_GetRendererOutputSize(renderer_, &width, &height); }
+
 Letterbox WindowTarget::OutputLetterbox() const {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return Letterbox::Fit(width, height);
+    OutputSize(width, height);
+    return CanvasLetterbox(canvas_, width, height);
 }
 
-PixelCanvas& WindowTarget::FrameCanvas() {
-    // The layout's size in the window, at most the layout itself: a larger window scales up.
-    const float scale = std::min(OutputLetterbox().scale, 1.0f);
-    const int width = std::max(1, static_cast<int>(std::lround(kReferenceWidth * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(kReferenceHeight * scale)));
+PixelCanvas& WindowTarget::FrameCanvas(int width, int height) {
+    width = std::max(1, width), height = std::max(1, height);
     if (canvas_.Width() != width || canvas_.Height() != height) canvas_.Resize(width, height);
     return canvas_;
 }

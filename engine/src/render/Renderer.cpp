@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Letterbox.h"
+#include "engine/render/ReferenceLayout.h"
 #include "render/Rasterizer.h"
 #include "render/TextCache.h"
 #include "render/TextureCache.h"
@@ -170,7 +171,7 @@ void Renderer::Draw(const DrawList& list, PixelCanvas& target) {
     ++s.frame;
     s.stats = Stats{};
     s.canvas = &target;
-    s.box = Letterbox::Fit(target.Width(), target.Height());
+    s.box = Letterbox::Fit(ReferenceLayoutOf(target.Width(), target.Height()), target.Width(), target.Height());
     const PixelRect whole{0, 0, target.Width(), target.Height()};
     s.clips.assign(1, PixelRect::Covering(s.box.Area()).Intersect(whole));
     const auto& commands = list.Commands();

@@ -109,8 +109,9 @@ Vector2 ScenePerspective::ToScreen(Vector3 view) const {
 void DrawScene(DrawList& list) {
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    list.Add(DrawShape{Rect{0, 0, kReferenceSize.x, kReferenceSize.y}, 0, camera->backgroundColor});
-    const ScenePerspective view(*camera);
+    const Vector2 layout = CurrentReferenceLayout();
+    list.Add(DrawShape{Rect{0, 0, layout.x, layout.y}, 0, camera->backgroundColor});
+    const ScenePerspective view(*camera, layout);
 
     std::vector<SceneQuad> quads;
     for (const SpriteRenderer* renderer : FindObjectsOfType<SpriteRenderer>()) {

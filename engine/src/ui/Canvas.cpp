@@ -3,6 +3,7 @@
 #include "UiSystem.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 
@@ -44,7 +45,7 @@ void Canvas::LayOut() {
     if (!rect || !IsRootCanvas()) return;
     // The rectangle from the parent's minimum corner (the origin for a root) over the reference
     // layout, whatever the pivot.
-    const Vector2 size{kReferenceWidth, kReferenceHeight};
+    const Vector2 size = CurrentReferenceLayout();
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({0, 0});
     rect->SetSizeDelta(size);

@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/ReferenceLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +43,8 @@ Placement PlaceObject(const GameObject& object) {
     return placement;
 }
 
-Vector2 WorldToScreen(Vector2 world) { return {world.x, Canvas::kReferenceHeight - world.y}; }
-Vector2 ScreenToWorld(Vector2 screen) { return {screen.x, Canvas::kReferenceHeight - screen.y}; }
+Vector2 WorldToScreen(Vector2 world) { return {world.x, CurrentReferenceLayout().y - world.y}; }
+Vector2 ScreenToWorld(Vector2 screen) { return {screen.x, CurrentReferenceLayout().y - screen.y}; }
 
 std::array<Vector2, 4> ScreenCorners(const Affine& toWorld, const Rect& local) {
     const Vector2 min = local.Min(), max = local.Max();

@@ -3,8 +3,10 @@
 #include "DrawGraphics.h"
 #include "UiTree.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
@@ -20,7 +22,8 @@ const ComponentRegistration<RectMask> kRectMask("RectMask");
 class Drawer final : public detail::UiVisitor {
 public:
     explicit Drawer(DrawList& list) : list_(list) {
-        clips_.push_back({0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+        const Vector2 layout = CurrentReferenceLayout();
+        clips_.push_back({0, 0, layout.x, layout.y});
     }
 
     // A graphic is drawn only where its object's rectangle (or a part of it) meets the clip, so
@@ -40,6 +43,9 @@ public:
                 detail::DrawRawImage(list_, *raw, node, clips_.back());
             else if (const auto* text = dynamic_cast<const Text*>(graphic))
                 detail::DrawTextGraphic(list_, *text, node, clips_.back());
+            else if (const auto* drawn = dynamic_cast<const DrawnGraphic*>(graphic))
+                drawn->AppendDrawing(
+                    list_, detail::Bounds(detail::ScreenCorners(node.placement.toWorld, node.placement.rect)), clips_.back());
         }
         const bool masks = detail::MasksChildren(node.object);
         if (masks) {

@@ -3,7 +3,10 @@
 #include "UiTree.h"
 #include "engine/core/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/ReferenceLayout.h"
 #include "engine/ui/Graphic.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -37,7 +40,39 @@ private:
     GameObject* hit_ = nullptr;
 };
 
+// Collects every object with the part of it that the masks above it and the screen let through.
+class DrawnCollector final : public detail::UiVisitor {
+public:
+    bool Enter(const detail::UiNode& node) override {
+        const Rect rect = detail::Bounds(detail::ScreenCorners(node.placement.toWorld, node.placement.rect));
+        objects_.push_back({&node.object, rect, Intersect(rect, clips_.back()), node.alpha});
+        if (detail::MasksChildren(node.object)) clips_.push_back(Intersect(rect, clips_.back()));
+        return true;
+    }
+    void Leave(const detail::UiNode& node) override {
+        if (detail::MasksChildren(node.object)) clips_.pop_back();
+    }
+
+    std::vector<DrawnUiObject> Take() { return std::move(objects_); }
+
+private:
+    static Rect Intersect(const Rect& a, const Rect& b) {
+        const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+        const float right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+        return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+    }
+
+    std::vector<Rect> clips_{Rect{0, 0, CurrentReferenceLayout().x, CurrentReferenceLayout().y}};
+    std::vector<DrawnUiObject> objects_;
+};
+
 }  // namespace
+
+std::vector<DrawnUiObject> UiObjectsInDrawingOrder() {
+    DrawnCollector collector;
+    detail::WalkUi(collector);
+    return collector.Take();
+}
 
 std::array<Vector2, 4> ScreenCorners(const GameObject& object) {
     const detail::Placement placement = detail::PlaceObject(object);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/ReferenceLayout.h"
 
 #include <algorithm>
 
@@ -16,10 +17,20 @@ PerEngineSystem<UiSystem> systems;
 
 std::shared_ptr<UiSystem> UiSystem::ForCurrentEngine() {
     return systems.ForCurrentEngine(FramePhase::Input,
-                                    [](UiSystem& system) { system.router_.Process(Input::PointerEvents()); });
+                                    [](UiSystem& system) {
+                                        system.FollowScreen();
+                                        system.router_.Process(Input::PointerEvents());
+                                    });
 }
 
 UiSystem* UiSystem::Existing() { return systems.Existing(); }
+
+void UiSystem::FollowScreen() {
+    const Vector2 layout = CurrentReferenceLayout();
+    if (layout == laidOutFor_) return;
+    laidOutFor_ = layout;
+    for (Canvas* canvas : RootCanvases()) canvas->LayOut();
+}
 
 void UiSystem::Add(Canvas& canvas) {
     Remove(canvas);

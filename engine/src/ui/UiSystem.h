@@ -24,7 +24,11 @@ public:
     std::vector<Canvas*> RootCanvases() const;
 
 private:
+    // Lays the root canvases out again when the screen's aspect changed.
+    void FollowScreen();
+
     std::vector<Handle<Canvas>> canvases_;
+    Vector2 laidOutFor_;  // the reference layout the canvases were last laid out over
     PointerRouter router_;
 };
 

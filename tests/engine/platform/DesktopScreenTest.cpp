@@ -71,13 +71,42 @@ TEST(DesktopScreen, QualityLevelsWithTheirVSync) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no quality level 6"));
 }
 
-TEST(DesktopScreen, ASimulatedSafeAreaStaysUntilRemoved) {
+TEST(DesktopScreen, SimulatedInsetsGiveTheSafeAreaInPixelsAndCanvasUnits) {
+    struct Case {
+        const char* name;
+        int width, height;
+        engine::ScreenInsets insets;
+        ScreenRect pixels;  // from the bottom-left corner
+        engine::Rect canvas;
+    };
+    const Case cases[] = {
+        {"no insets", 800, 1280, {}, {0, 0, 800, 1280}, {0, 0, 800, 1280}},
+        {"a notch at the top of a 20:9 phone", 1080, 2400, {0, 90, 0, 0}, {0, 0, 1080, 2310}, {0, 0, 800, 1711.111f}},
+        {"a gesture bar at the bottom", 1080, 2400, {0, 0, 0, 54}, {0, 54, 1080, 2346}, {0, 40, 800, 1737.778f}},
+        {"left and right insets (turned phone)", 2400, 1080, {90, 0, 40, 0}, {90, 0, 2270, 1080}, {30, 0, 756.667f, 360}},
+        {"insets wider than the screen leave nothing, never less", 800, 1280, {600, 0, 600, 0}, {600, 0, 0, 1280}, {600, 0, 0, 1280}},
+        {"negative insets count as none", 800, 1280, {-20, -20, 0, 0}, {0, 0, 800, 1280}, {0, 0, 800, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopScreen screen(c.width, c.height);
+        screen.SetSafeAreaInsets(c.insets);
+        EXPECT_EQ(screen.SafeArea(), c.pixels);
+        const engine::Rect canvas = screen.SafeAreaInCanvas();
+        EXPECT_NEAR(canvas.x, c.canvas.x, 1e-2);
+        EXPECT_NEAR(canvas.y, c.canvas.y, 1e-2);
+        EXPECT_NEAR(canvas.width, c.canvas.width, 1e-2);
+        EXPECT_NEAR(canvas.height, c.canvas.height, 1e-2);
+    }
+}
+
+TEST(DesktopScreen, InsetsStayWhenTheSizeChanges) {
     DesktopScreen screen(1080, 2340);
-    screen.SetSafeArea(ScreenRect{0, 0, 1080, 2200});
-    screen.SetResolution(1080, 2340, FullScreenMode::FullScreenWindow);
-    EXPECT_EQ(screen.SafeArea(), (ScreenRect{0, 0, 1080, 2200}));
-    screen.SetSafeArea(std::nullopt);
-    EXPECT_EQ(screen.SafeArea(), (ScreenRect{0, 0, 1080, 2340}));
+    screen.SetSafeAreaInsets({0, 140, 0, 0});
+    screen.SetResolution(1080, 2400, FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(screen.SafeArea(), (ScreenRect{0, 0, 1080, 2260}));
+    EXPECT_EQ(screen.CanvasSize().x, 800);
+    EXPECT_NEAR(screen.CanvasSize().y, 1777.778f, 1e-2);
 }
 
 }  // namespace

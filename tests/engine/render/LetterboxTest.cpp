@@ -19,7 +19,7 @@ TEST(Letterbox, FitsTheLayoutCentredBetweenBars) {
         {801, 1280, 1, {0, 0}},
     };
     for (const Case& c : cases) {
-        const Letterbox box = Letterbox::Fit(c.width, c.height);
+        const Letterbox box = Letterbox::Fit({800, 1280}, c.width, c.height);
         EXPECT_FLOAT_EQ(box.scale, c.scale) << c.width << "x" << c.height;
         EXPECT_EQ(box.offset, c.offset) << c.width << "x" << c.height;
         const Rect area = box.Area();
@@ -29,7 +29,7 @@ TEST(Letterbox, FitsTheLayoutCentredBetweenBars) {
 }
 
 TEST(Letterbox, MapsPointsBothWays) {
-    const Letterbox box = Letterbox::Fit(1000, 800);  // scale 0.625, offset (250, 0)
+    const Letterbox box = Letterbox::Fit({800, 1280}, 1000, 800);  // scale 0.625, offset (250, 0)
     struct Case {
         Vector2 reference, target;
     } const cases[] = {
@@ -48,8 +48,17 @@ TEST(Letterbox, MapsPointsBothWays) {
     }
 }
 
+TEST(Letterbox, ALayoutOfTheTargetsAspectFillsItAtItsRealPixels) {
+    // The 20:9 phone: 800 x 1777.8 units drawn at 1080 x 2400 pixels, no bars.
+    const Letterbox box = Letterbox::Fit({800, 800.0f * 2400 / 1080}, 1080, 2400);
+    EXPECT_FLOAT_EQ(box.scale, 1.35f);
+    EXPECT_EQ(box.offset, (Vector2{0, 0}));
+    EXPECT_NEAR(box.Area().height, 2400, 1e-2);
+    EXPECT_NEAR(box.ToReference({540, 2400}).y, 1777.78f, 1e-2);
+}
+
 TEST(Letterbox, AnEmptyTargetKeepsAUsableMapping) {
-    const Letterbox box = Letterbox::Fit(0, 0);
+    const Letterbox box = Letterbox::Fit({800, 1280}, 0, 0);
     EXPECT_EQ(box.ToReference(box.ToTarget(Vector2{10, 20})), (Vector2{10, 20}));
 }
 

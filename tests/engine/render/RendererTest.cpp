@@ -316,21 +316,20 @@ TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNotDrawn) {
     ExpectPixelNear(shot, 400, 640, 0x7F0080, 2);
 }
 
-TEST(RendererLetterbox, TheLayoutIsScaledBetweenBlackBars) {
-    PixelCanvas canvas(500, 640);  // the layout at half size, 50 pixels of bar each side
+TEST(RendererLayout, ATallCanvasGetsATallLayoutAtItsRealPixels) {
+    // 1080 x 2400: 800 x 1777.8 units, 1.35 pixels each, no bars.
+    PixelCanvas canvas(1080, 2400);
     Renderer renderer;
     DrawList list;
-    list.Add(DrawShape{{-400, -400, 1600, 2080}, 0, kWhite});  // larger than the layout
-    list.Add(DrawShape{{400, 640, 400, 640}, 0, kRed});        // the lower-right quarter
+    list.Add(DrawShape{{0, 0, 800, 1777.78f}, 0, kWhite});
+    list.Add(DrawShape{{400, 1677.78f, 400, 100}, 0, kRed});  // the last 100 units, right half
     renderer.Draw(list, canvas);
     const Screenshot shot = canvas.ToScreenshot();
-    ASSERT_EQ(shot.width, 500);
-    ExpectPixelNear(shot, 49, 320, kBlack);
-    ExpectPixelNear(shot, 50, 320, 0xFFFFFF);
-    ExpectPixelNear(shot, 449, 100, 0xFFFFFF);
-    ExpectPixelNear(shot, 450, 320, kBlack);
-    ExpectPixelNear(shot, 251, 321, 0xFF0000);
-    ExpectPixelNear(shot, 248, 318, 0xFFFFFF);
+    ExpectPixelNear(shot, 0, 0, 0xFFFFFF);
+    ExpectPixelNear(shot, 1079, 2399, 0xFF0000);
+    ExpectPixelNear(shot, 540, 2266, 0xFF0000);  // (400, 1678.5) units
+    ExpectPixelNear(shot, 539, 2300, 0xFFFFFF);
+    ExpectPixelNear(shot, 1079, 2263, 0xFFFFFF);
 }
 
 DrawList Gallery() {
@@ -374,7 +373,7 @@ TEST(RendererOutput, TheSamePictureOnEveryRun) {
     for (int run = 0; run < 2; ++run) {
         HeadlessTarget target(800, 1280);
         Renderer renderer;
-        renderer.Draw(Gallery(), target.FrameCanvas());
+        renderer.Draw(Gallery(), target.FrameCanvas(800, 1280));
         const Screenshot shot = target.ReadPixels();
         ASSERT_FALSE(shot.Empty());
         if (run == 0) first = shot.rgb;
@@ -385,7 +384,7 @@ TEST(RendererOutput, TheSamePictureOnEveryRun) {
 TEST(RendererOutput, AScreenshotSavesAsThePngOfThePicture) {
     HeadlessTarget target(200, 320);
     Renderer renderer;
-    renderer.Draw(Gallery(), target.FrameCanvas());
+    renderer.Draw(Gallery(), target.FrameCanvas(200, 320));
     const Screenshot shot = target.ReadPixels();
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "renderer-shot.png";
     std::string error;

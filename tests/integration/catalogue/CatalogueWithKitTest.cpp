@@ -7,6 +7,7 @@
 #include "call/DesktopOrbiPlayer.h"
 #include "call/OrbiPlayerBase.h"
 #include "call/OrbiPlayerManager.h"
+#include "persist/VxFunction.h"
 #include "platform/MainThreadInvoke.h"
 
 #include "engine/anim/Animation.h"
@@ -23,6 +24,14 @@
 namespace {
 
 class CatalogueWithKitTest : public KitCatalogueTest {};
+
+// With only the server address set, as `./dalbo run` starts the application, the network probe
+// asks the content server for a page it answers, so the application counts itself online.
+TEST_F(CatalogueWithKitTest, TheProbeOnTheDefaultSettingsFindsTheContentServerOnline) {
+    EXPECT_TRUE(VxFunction::IsConnectedNetwork()) << AppSettings::ProbeUrl();
+    server.reset();
+    EXPECT_FALSE(VxFunction::IsConnectedNetwork());
+}
 
 TEST_F(CatalogueWithKitTest, AServedCallDownloadsLoadsAndPlaysItsCuesForItsClipLength) {
     InstallResources();

@@ -51,6 +51,8 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     void Clear();
+    // The lines kept so far, leaving none: a reader that polls loses no line written meanwhile.
+    std::vector<LogLine> TakeLines();
 
 private:
     friend void log::Write(LogLevel, std::string_view);

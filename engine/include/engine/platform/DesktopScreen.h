@@ -4,8 +4,6 @@
 // pacing, quality). Also the screen of tests. Main thread only.
 #include "engine/platform/Screen.h"
 
-#include <optional>
-
 namespace engine {
 
 class DesktopScreen final : public Screen {
@@ -21,8 +19,11 @@ public:
 
     // The host's window (or canvas) changed size; the full-screen mode stays.
     void SetSize(int width, int height);
-    // Cut-outs to simulate; none (the whole screen) until set. An empty optional removes them.
-    void SetSafeArea(std::optional<ScreenRect> area);
+    // Cut-outs and system bars to simulate, as insets from the edges that stay as they are when
+    // the size changes; none (the whole screen is safe) until set. Insets larger than the
+    // screen leave an empty safe area, never a negative one.
+    void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
+    const ScreenInsets& SafeAreaInsets() const { return insets_; }
     FullScreenMode Mode() const { return mode_; }
 
     int Width() const override { return width_; }
@@ -53,7 +54,7 @@ private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     FullScreenMode mode_ = FullScreenMode::Windowed;
-    std::optional<ScreenRect> safeArea_;
+    ScreenInsets insets_;
     int sleepTimeout_ = kSleepTimeoutSystemSetting;
     int targetFrameRate_ = kDefaultFrameRate;
     int qualityLevel_ = kDefaultQualityLevel;

@@ -14,6 +14,7 @@ class PushService;
 class UrlOpener;
 class StatusOverlay;
 class CameraService;
+class WebViewFactory;
 namespace java {
 class Bridge;
 }
@@ -27,6 +28,7 @@ struct PlatformServices {
     UrlOpener* urlOpener = nullptr;
     StatusOverlay* overlay = nullptr;  // none when headless
     CameraService* cameras = nullptr;  // none: the device has no camera
+    WebViewFactory* webViews = nullptr;  // none: pages cannot be shown
     // The bridge to the device's Java runtime (a phone, or a test's JVM); none on the desktop,
     // where the desktop implementations of the device services are used.
     java::Bridge* java = nullptr;

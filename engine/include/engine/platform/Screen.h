@@ -1,5 +1,7 @@
 #pragma once
 // Screen and application facts the system reads and sets at start-up.
+#include "engine/core/Math.h"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,16 @@ struct ScreenRect {
     float width = 0;
     float height = 0;
     bool operator==(const ScreenRect&) const = default;
+};
+
+// How far the safe area stays from each edge of the screen, in screen pixels (a notch at the
+// top: a top inset).
+struct ScreenInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
 };
 
 // Sleep time-out values meaning "never dim or sleep" and "as the device's settings say".
@@ -33,6 +45,15 @@ public:
     virtual ScreenRect SafeArea() const {
         return {0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
     }
+
+    // The UI canvas this screen shows, in reference units (engine/render/ReferenceLayout.h):
+    // 800 wide, as tall as the screen's aspect makes it (800 x 1777.8 on 1080 x 2400). One
+    // reference unit is Width() / 800 pixels.
+    Vector2 CanvasSize() const;
+    // SafeArea() in canvas units, measured from the canvas's bottom-left corner like UI world
+    // space (y up): where SafeAreaExtension and NotchPanel fit the interface. For a 1080 x 2400
+    // screen with a 90-pixel notch at the top: {0, 0, 800, 1711.1}.
+    Rect SafeAreaInCanvas() const;
 
     virtual int SleepTimeout() const = 0;
     virtual void SetSleepTimeout(int timeout) = 0;

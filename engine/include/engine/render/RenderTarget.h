@@ -18,11 +18,11 @@ namespace engine {
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
-    // The canvas to draw the next frame into, sized for the output as it is now.
-    virtual PixelCanvas& FrameCanvas() = 0;
+    // The canvas to draw the next frame into, of `width` x `height` pixels (the screen's).
+    virtual PixelCanvas& FrameCanvas(int width, int height) = 0;
     // Shows the canvas (a window) or nothing (headless).
     virtual void Present() = 0;
-    // Where the reference layout sits on the output, in output pixels.
+    // Where the reference layout of the last canvas sits on the output, in output pixels.
     virtual Letterbox OutputLetterbox() const = 0;
     // The last frame drawn.
     virtual Screenshot ReadPixels() const = 0;
@@ -32,9 +32,9 @@ public:
 class HeadlessTarget final : public RenderTarget {
 public:
     HeadlessTarget(int width, int height) : canvas_(width, height) {}
-    PixelCanvas& FrameCanvas() override { return canvas_; }
+    PixelCanvas& FrameCanvas(int width, int height) override;
     void Present() override {}
-    Letterbox OutputLetterbox() const override { return Letterbox::Fit(canvas_.Width(), canvas_.Height()); }
+    Letterbox OutputLetterbox() const override;
     Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
 
 private:
@@ -43,25 +43,27 @@ private:
 
 struct WindowOptions {
     std::string title = "DalboPhone";
-    int width = 0;   // 0: the reference layout scaled to fit the screen
+    int width = 0;   // 0: the default 800 x 1280 screen scaled to fit the desktop
     int height = 0;
     bool vsync = false;
 };
 
-// A resizable window. Frames are drawn at the size the layout takes in the window (never larger
-// than the layout itself) and shown scaled into it between black bars. SDL's video must be
-// initialised first and quit after.
+// A resizable window. Frames are drawn at the size they are asked for (normally the window's
+// output size, so they are shown pixel for pixel) and shown scaled into it, between black bars
+// where their aspect differs. SDL's video must be initialised first and quit after.
 class WindowTarget final : public RenderTarget {
 public:
     // Throws std::runtime_error with SDL's reason when the window cannot be opened.
     explicit WindowTarget(const WindowOptions& options);
     ~WindowTarget() override;
-    PixelCanvas& FrameCanvas() override;
+    PixelCanvas& FrameCanvas(int width, int height) override;
     void Present() override;
     Letterbox OutputLetterbox() const override;
     Screenshot ReadPixels() const override { return canvas_.ToScreenshot(); }
 
     SDL_Window* Window() const { return window_; }
+    // The window's size in output pixels (above its size in points on high-density screens).
+    void OutputSize(int& width, int& height) const;
     // Output pixels per window coordinate (above 1 on high-density screens), for mapping
     // pointer positions into the output.
     Vector2 PixelsPerPoint() const;

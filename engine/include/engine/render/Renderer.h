@@ -1,6 +1,6 @@
 #pragma once
-// Draws a DrawList into a PixelCanvas: the reference layout scaled into the canvas (Letterbox.h),
-// the bars black. Keeps its copies of textures and rendered texts between frames: a texture is
+// Draws a DrawList into a PixelCanvas at the canvas's real pixels: the list is in the reference
+// layout of the canvas's aspect (800 units wide, ReferenceLayout.h), scaled by Width() / 800. Keeps its copies of textures and rendered texts between frames: a texture is
 // copied again when its Version() changes, a text is rendered once per text, pixel size,
 // weight, wrap width and alignment; both are freed once not drawn for a while (or when the
 // texture is gone). Commands entirely outside the current clip cost no drawing. The same list

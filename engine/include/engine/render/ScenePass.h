@@ -18,9 +18,9 @@ class Camera;
 class ScenePerspective {
 public:
     ScenePerspective(Vector3 position, Quaternion rotation, float fieldOfView, float nearClip, float farClip,
-                     Vector2 screen = kReferenceSize);
+                     Vector2 screen = CurrentReferenceLayout());
     // The camera's world position and rotation and its own settings.
-    explicit ScenePerspective(const Camera& camera, Vector2 screen = kReferenceSize);
+    explicit ScenePerspective(const Camera& camera, Vector2 screen = CurrentReferenceLayout());
 
     Vector3 ToView(Vector3 world) const;
     // The screen pixel (origin top-left, y down) of a view-space point in front of the camera

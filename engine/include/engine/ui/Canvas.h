@@ -1,7 +1,9 @@
 #pragma once
 // The root of a UI tree. A canvas's object (a UI object, TransformKind::Rect) is laid out over
-// the reference layout, (0, 0) to (800, 1280) in UI world space (origin bottom-left, y up;
-// the screen's y is 1280 - y), when it wakes and each time it is enabled. The UI pass draws
+// the reference layout of the screen (engine/render/ReferenceLayout.h): (0, 0) to (800, H) in
+// UI world space, origin bottom-left, y up, H following the screen's aspect (1280 on 800 x 1280,
+// 1777.8 on 1080 x 2400); the screen's y is H - y. It is laid out when it wakes, each time it
+// is enabled and when the screen's aspect changes (before the frame's input). The UI pass draws
 // the trees of the enabled canvases on active objects, lower sortingOrder first, equal ones in
 // the order the canvases were created; pointers reach the topmost. A canvas inside another
 // canvas's tree is drawn as part of that tree. Registered as "Canvas" (field "sortingOrder");
@@ -14,9 +16,6 @@ namespace engine {
 
 class Canvas : public Component {
 public:
-    static constexpr float kReferenceWidth = 800;
-    static constexpr float kReferenceHeight = 1280;
-
     Canvas();
 
     int sortingOrder = 0;
@@ -25,6 +24,8 @@ public:
     std::uint64_t CreationOrder() const { return creationOrder_; }
     // No canvas on the objects above this one.
     bool IsRootCanvas() const;
+    // Lays a root canvas out over the current reference layout; nothing for a nested canvas.
+    void LayOut();
 
 protected:
     void Awake() override;
@@ -32,8 +33,6 @@ protected:
     void OnDisable() override;
 
 private:
-    void LayOut();
-
     std::uint64_t creationOrder_;
 };
 

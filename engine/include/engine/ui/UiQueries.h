@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,21 @@ Rect ScreenRect(const GameObject& object);
 // enabled graphic of an active object in a canvas's tree, not outside a RectMask above it);
 // nullptr when there is none.
 GameObject* RaycastUi(Vector2 screenPosition);
+
+// An object of the UI trees as it is drawn.
+struct DrawnUiObject {
+    GameObject* object = nullptr;
+    Rect rect;         // the bounds of its rectangle on the screen
+    Rect visibleRect;  // the part of `rect` on the screen and inside the RectMasks above it
+    float alpha = 1;   // the product of the CanvasGroup alphas above and on it
+
+    // Whether a user could see it: some of it on the screen and not faded out.
+    bool Visible() const { return visibleRect.width > 0 && visibleRect.height > 0 && alpha > 0; }
+};
+
+// Every active object of the root canvases' trees, in drawing order (what is drawn last is on
+// top).
+std::vector<DrawnUiObject> UiObjectsInDrawingOrder();
 
 // A press and a release at the centre of the object's rectangle, handed to the next frame's
 // input: what a finger's tap does. Whatever is topmost there gets it.
