@@ -2,6 +2,10 @@
 
 #include "CameraSetup.h"
 
+#include "platform/PermissionCheck.h"
+
+#include <algorithm>
+
 #include <charconv>
 
 namespace {
@@ -10,6 +14,14 @@ bool ParseFrames(const std::string& text, long& frames) {
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, frames);
     return ec == std::errc() && ptr == end && frames > 0;
+}
+
+// One of the application's permissions, short ("CAMERA") or in full.
+bool IsApplicationPermission(const std::string& name) {
+    const auto& names = PermissionCheck::ApplicationPermissions();
+    return std::any_of(names.begin(), names.end(), [&](const std::string& known) {
+        return PermissionCheck::FullName(known) == PermissionCheck::FullName(name);
+    });
 }
 
 }  // namespace
@@ -83,6 +95,15 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             const std::string* text = value();
             if (!text) return result;
             options.templateName = *text;
+        } else if (argument == "--deny-permission") {
+            const std::string* text = value();
+            if (!text) return result;
+            if (!IsApplicationPermission(*text)) {
+                result.error = "--deny-permission takes READ_PHONE_STATE, READ_EXTERNAL_STORAGE, "
+                               "WRITE_EXTERNAL_STORAGE or CAMERA, not \"" + *text + "\"";
+                return result;
+            }
+            options.deniedPermissions.push_back(*text);
         } else if (argument == "--screen") {
             const std::string* text = value();
             if (!text) return result;
@@ -166,6 +187,8 @@ std::string HostUsage(const std::string& program) {
            "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
            "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
            "                     computer's cameras are used, none when headless\n"
+           "  --deny-permission NAME  answer the runtime permission NAME (CAMERA,\n"
+           "                     READ_PHONE_STATE, ...) as refused; repeatable\n"
            "  --check            check the options, the settings and the script, then exit\n"
            "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"

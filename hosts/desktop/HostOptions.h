@@ -14,6 +14,7 @@ struct HostOptions {
     std::optional<std::string> configFile;
     std::optional<std::string> callContentsId;  // launched from a reserved call's notification
     std::optional<int> fakeCameraAngle;         // the synthetic front camera, with its rotation angle
+    std::vector<std::string> deniedPermissions;  // runtime permissions answered as refused
     std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
     std::optional<std::string> screenshot;  // PNG of the last frame drawn
     struct Every {

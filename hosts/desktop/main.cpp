@@ -12,6 +12,8 @@
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
+#include "platform/DesktopPermission.h"
+#include "platform/PermissionCheck.h"
 
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/audio/AudioDevice.h"
@@ -106,6 +108,10 @@ int Run(const HostOptions& options) {
     // A tapped notification reaches the named object's operation with the action's argument.
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
         engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
+    });
+
+    PermissionCheck::SetBackendFactory([refused = options.deniedPermissions] {
+        return std::make_unique<DesktopPermission>(refused);
     });
 
     engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);

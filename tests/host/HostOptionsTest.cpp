@@ -10,7 +10,8 @@ TEST(HostOptions, UnderstandsEveryOption) {
                                                        "--set", "support.mail=a@b.c", "--call", "dalbo_0001",
                                                        "--screenshot", "last.png", "--screenshot-every", "30", "shots",
                                                        "--script", "demo.txt", "--template", "UI/Gallery", "--show-frame-time",
-                                                       "--vsync"});
+                                                       "--vsync", "--deny-permission", "CAMERA", "--deny-permission",
+                                                       "android.permission.READ_PHONE_STATE"});
     ASSERT_EQ(parsed.error, "");
     const HostOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -26,6 +27,7 @@ TEST(HostOptions, UnderstandsEveryOption) {
     EXPECT_EQ(options.templateName, "UI/Gallery");
     EXPECT_TRUE(options.showFrameTime);
     EXPECT_TRUE(options.vsync);
+    EXPECT_EQ(options.deniedPermissions, (std::vector<std::string>{"CAMERA", "android.permission.READ_PHONE_STATE"}));
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options.settings,
               (std::vector<Setting>{{"server.base_url", "http://10.0.0.2:8000"}, {"support.mail", "a@b.c"}}));
@@ -48,6 +50,9 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         {{"--screenshot-every", "-1", "dir"}, "--screenshot-every needs a positive whole number of frames, not \"-1\""},
         {{"--script"}, "--script needs a value"},
         {{"--template"}, "--template needs a value"},
+        {{"--deny-permission", "MICROPHONE"},
+         "--deny-permission takes READ_PHONE_STATE, READ_EXTERNAL_STORAGE, WRITE_EXTERNAL_STORAGE or CAMERA, not "
+         "\"MICROPHONE\""},
         {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080\""},
         {{"--screen", "1080x"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080x\""},
         {{"--screen", "x2400"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"x2400\""},
@@ -92,7 +97,7 @@ TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = HostUsage("dalbo-phone");
     for (const char* option : {"--headless", "--frames", "--data-dir", "--server", "--config", "--set", "--call",
                                "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help",
-                               "--screen", "--safe-area", "--device", "--always-draw"})
+                               "--screen", "--safe-area", "--device", "--always-draw", "--deny-permission"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const DevicePreset& preset : DevicePresets()) EXPECT_NE(usage.find(preset.name), std::string::npos) << preset.name;
 }
