@@ -1,19 +1,11 @@
 #include "core/AppSettings.h"
 
-#include <string_view>
+#include "network/WebUri.h"
+
+#include <stdexcept>
 #include <utility>
 
 namespace {
-
-// Whether `address` is http:// or https:// followed by a host.
-bool IsWebAddress(std::string_view address) {
-    for (std::string_view scheme : {"http://", "https://"}) {
-        if (!address.starts_with(scheme)) continue;
-        const std::string_view rest = address.substr(scheme.size());
-        return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string_view::npos;
-    }
-    return false;
-}
 
 engine::Settings& Current() {
     static engine::Settings settings(AppSettings::Defaults());
@@ -47,8 +39,11 @@ std::string AppSettings::AddressProblem() {
     for (const char* key : {kServerBaseUrl, kProbeUrl}) {
         const std::string& address = Get(key);
         if (key == kProbeUrl && address.empty()) continue;  // follows the server
-        if (!IsWebAddress(address))
-            return std::string(key) + " must be an http:// or https:// address with a host, not \"" + address + "\"";
+        try {
+            VxNetwork::WebUri uri(address);
+        } catch (const std::invalid_argument& error) {
+            return std::string(key) + " must be an http:// or https:// address with a host: " + error.what();
+        }
     }
     return "";
 }

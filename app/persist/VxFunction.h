@@ -6,6 +6,8 @@
 //
 // The other utilities (app/platform/VxFunction*.cpp) run on the caller's thread; the network
 // probe and the folder copy block it.
+#include "ui/PopupButtonState.h"
+
 #include "engine/render/Sprite.h"
 
 #include <any>
@@ -18,9 +20,12 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class RectTransform;
 class Texture;
 }  // namespace engine
+class PopupCommon;
+class PopupMainCommon;
 
 class VxFunction {
 public:
@@ -92,4 +97,22 @@ public:
 
     // Asks the host to end the application.
     static void AppQuit();
+
+    // Popups (app/ui/VxFunctionPopup.cpp), main thread only. Each places a new popup from its
+    // template under `parent` (keeping the template's layout; nullptr: a root of the active
+    // scene) and answers it, or nullptr (logged) when the template does not load. The callbacks
+    // run once, after the popup's closing animation; an empty one is skipped.
+    using PopupCallback = std::function<void()>;
+    // The message popup "UI/Popup/PopupCommon". `buttonNum` 1 or less: confirm only; 2 or
+    // more: confirm and cancel. Empty button texts read "확인" and "취소".
+    static PopupCommon* ShowMessagePopup(engine::GameObject* parent, const std::string& title,
+                                         const std::string& message, PopupCallback confirmEvent,
+                                         PopupCallback cancelEvent, int buttonNum,
+                                         const std::string& confirmBtnText = "", const std::string& cancelBtnText = "");
+    // The main popup "UI/Popup/PopupMainCommon" with the chosen look of each side.
+    static PopupMainCommon* ShowCommonPopup(engine::GameObject* parent, const std::string& title,
+                                            const std::string& message, PopupCallback confirmEvent,
+                                            PopupCallback cancelEvent, int buttonNum,
+                                            ConfirmBtnState confirmBtnState = ConfirmBtnState::NORMAL,
+                                            CancelBtnState cancelBtnState = CancelBtnState::NORMAL);
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <utility>
 
 bool DisplayExists(const engine::EnvironmentLookup& environment) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -62,7 +63,22 @@ DesktopInput::Outcome Display::PumpEvents(engine::InputFeed& feed) {
                                  {static_cast<float>(width), static_cast<float>(height)}};
     DesktopInput::Outcome outcome = DesktopInput::Outcome::Continue;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    pictureLost_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (input_.Feed(event, mapping, feed) == DesktopInput::Outcome::Quit) outcome = DesktopInput::Outcome::Quit;
+    }
     return outcome;
 }
+
+bool Display::TakePictureLost() { return std::exchange(pictureLost_, false); }

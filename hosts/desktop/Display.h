@@ -36,6 +36,8 @@ public:
 
     // Feeds the window's pending events to `feed`; Quit when the window asked to close.
     DesktopInput::Outcome PumpEvents(engine::InputFeed& feed);
+    // Whether the window lost what it showed (uncovered, resized, restored) since last asked.
+    bool TakePictureLost();
 
     // The window's size in output pixels; none when headless.
     std::optional<ScreenSize> WindowPixels() const;
@@ -61,4 +63,5 @@ private:
     engine::WindowTarget* window_ = nullptr;  // target_ when it is a window
     std::unique_ptr<engine::Renderer> renderer_;
     DesktopInput input_;
+    bool pictureLost_ = false;
 };

@@ -4,9 +4,11 @@
 #include "EngineScriptTarget.h"
 #include "FramePacer.h"
 #include "FrameTimeOverlay.h"
+#include "RedrawCheck.h"
 #include "ScriptDriver.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopScreen.h"
@@ -62,11 +64,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
     std::optional<ScreenSize> windowPixels;  // the window's size last seen, which the screen follows
     FramePacer pacer(display.Headless() && options.frames ? FramePacer::Mode::Unpaced : FramePacer::Mode::Paced);
     FrameTimeOverlay overlay;
+    RedrawCheck redraw(options.alwaysDraw);
     engine::DrawList list;
     int exitCode = 0;
     long drawn = 0;
+    long frame = 1;
 
-    for (long frame = 1; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
+    for (; !interrupted && !engine.QuitRequested() && (!options.frames || frame <= *options.frames); ++frame) {
         const double start = SteadySeconds();
         if (display.PumpEvents(engine.GetInputFeed()) == DesktopInput::Outcome::Quit) {
             engine.RequestQuit();
@@ -94,8 +98,13 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
         engine::DrawScene(list);
         engine::DrawUi(list);  // over the scene, under the overlay
         if (options.showFrameTime) overlay.AppendTo(list);
-        display.Draw(list, {screen.Width(), screen.Height()});
-        ++drawn;
+        if (display.TakePictureLost()) redraw.Invalidate();
+        const ScreenSize size{screen.Width(), screen.Height()};
+        const bool draws = redraw.NeedsDrawing(list.Fingerprint(), size, !engine::Input::PointerEvents().empty());
+        if (draws) {
+            display.Draw(list, size);
+            ++drawn;
+        }
 
         const bool every = options.screenshotEvery && frame % options.screenshotEvery->frames == 0;
         if (every || !scriptShots.empty()) {
@@ -108,10 +117,11 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
             scriptShots.clear();
         }
         if (scriptFailed) break;
-        display.Present();
+        if (draws) display.Present();
         overlay.Record(SteadySeconds() - start, SteadySeconds());
         pacer.Wait(screen.TargetFrameRate());
     }
+    engine::log::Info("Frames drawn: {0} of {1}", drawn, frame - 1);
 
     if (script && exitCode == 0 && !script->Finished())
         engine::log::Warning("The run ended before the script did (at its line {0}): --frames or a quit came first",

@@ -1,7 +1,8 @@
 #pragma once
 // The host's frame loop. Each frame: the window's input (or the script's) is fed, the engine
 // runs its frame, the draw list is made afresh (the 3D scene, the UI over it, the frame-time
-// overlay on top), drawn, saved where screenshots are asked for, and shown; then the loop waits
+// overlay on top), drawn and shown when it changed (RedrawCheck.h), saved where screenshots
+// are asked for; then the loop waits
 // for the next frame at the screen's target rate (headless with --frames: no waiting). It ends
 // on an interrupt, the engine's quit request (window close, script quit) or after --frames;
 // the caller then shuts the application down in order.

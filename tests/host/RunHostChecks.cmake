@@ -26,11 +26,11 @@ check(fine 0 "the options and settings are fine" --check --template UI/Gallery -
 check(unknown-option 2 "unknown option \"--fly\"" --check --fly)
 check(bad-script 2 "line 1: tap needs an object path" --check --script ${WORK_DIR}/bad.txt)
 check(no-template 2 "there is no template UI/Nowhere" --check --template UI/Nowhere)
-check(ftp-server 2 "server.base_url must be an http:// or https:// address with a host, not \"ftp://example.org\""
+check(ftp-server 2 "server.base_url must be an http:// or https:// address with a host: \"ftp://example.org\" is not a valid address: only http and https addresses are supported"
       --check --server ftp://example.org)
-check(hostless-probe 2 "probe.url must be an http:// or https:// address with a host, not \"http:///probe\""
+check(hostless-probe 2 "probe.url must be an http:// or https:// address with a host: \"http:///probe\" is not a valid address: it has no host"
       --check --set probe.url=http:///probe)
 # Without --check too, before anything is prepared.
 check(ftp-server-run 2 "server.base_url must be an http" --headless --frames 1 --server ftp://example.org)
 set(ENVIRONMENT DALBO_SERVER_BASE_URL=file:///etc)
-check(file-server-env 2 "server.base_url must be an http:// or https:// address with a host, not \"file:///etc\"" --check)
+check(file-server-env 2 "server.base_url must be an http:// or https:// address with a host: \"file:///etc\" is not a valid address" --check)

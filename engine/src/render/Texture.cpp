@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,6 +24,11 @@ struct RWDeleter {
 };
 
 }  // namespace
+
+std::uint64_t Texture::NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 Texture::Texture(int width, int height, std::string name)
     : AssetObject(std::move(name)),

@@ -1,3 +1,4 @@
+#include "SourceResources.h"
 #include "call/WebCamManager.h"
 
 #include "EngineFixture.h"
@@ -29,12 +30,6 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr Vector2 kUpright{300, 400};   // the window's width and height
 constexpr Vector2 kSideways{400, 300};  // swapped
 constexpr float kBaseDegrees = 10;      // the picture's own turn in the template
-
-std::filesystem::path ResourcesFolder() {
-    const char* source = std::getenv("DALBO_SOURCE_DIR");
-    if (!source) throw std::runtime_error("DALBO_SOURCE_DIR is not set; run the tests through ctest (./dalbo test)");
-    return std::filesystem::path(source) / "resources";
-}
 
 // A camera window as the call screens have it: a 300 x 400 panel whose child "Webcam" carries
 // the manager, with the picture "Webcam/Picture" turned by 10 degrees.
@@ -74,7 +69,7 @@ protected:
 
     engine::DesktopScreen screen;  // 800 x 1280
     std::optional<SyntheticCameraService> cameras;
-    engine::Templates templates{ResourcesFolder()};
+    engine::Templates templates{SourceResourcesFolder()};
     engine::GameObject* window = nullptr;
     WebCamManager* manager = nullptr;
     engine::GameObject* picture = nullptr;

@@ -78,6 +78,12 @@ public:
     bool Empty() const { return commands_.empty(); }
     void Clear() { commands_.clear(); }
 
+    // A digest of everything the list draws: its commands with their values, the textures they
+    // use and those textures' versions. Two lists with the same fingerprint draw the same pixels
+    // on a canvas of the same size, so a frame whose list has the last drawn frame's fingerprint
+    // need not be drawn again. Cheap next to drawing: a pass over the list's bytes.
+    std::uint64_t Fingerprint() const;
+
 private:
     std::vector<DrawCommand> commands_;
 };

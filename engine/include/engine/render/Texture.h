@@ -35,8 +35,10 @@ public:
     // MarkChanged so that drawing takes the new picture. Resize keeps nothing of the old one.
     std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
     void Resize(int width, int height);
-    void MarkChanged() { ++version_; }
-    // Changes whenever the picture may have changed (loads, resizes, MarkChanged).
+    void MarkChanged() { version_ = NextVersion(); }
+    // Changes whenever the picture may have changed (loads, resizes, MarkChanged). No two
+    // textures of the process share a version, so a texture made where a freed one was is not
+    // taken for it.
     std::uint64_t Version() const { return version_; }
 
 protected:
@@ -46,7 +48,9 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
-    std::uint64_t version_ = 0;
+    static std::uint64_t NextVersion();
+
+    std::uint64_t version_ = NextVersion();
 };
 
 }  // namespace engine
