@@ -14,6 +14,8 @@ packages=(
   liblitehtml-dev libnotify-dev
   # sample content and test media
   ffmpeg espeak-ng
+  # the app's own sprites and sounds, regenerated and compared by the tests (tools/art)
+  python3 librsvg2-bin
   # independent save-file peer for the interoperability tests and benchmarks
   mono-mcs mono-runtime
   # the standard tools the benchmarks compare with; curl also probes the content server

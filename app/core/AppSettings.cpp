@@ -20,6 +20,7 @@ engine::Settings::Defaults AppSettings::Defaults() {
         {kProbeUrl, ""},  // empty: the server's terms page (ProbeUrl)
         {kSupportMail, "support@example.com"},
         {kAppIdentifier, "com.example.dalbophone"},
+        {kLogoSeconds, "1"},
     };
 }
 

@@ -13,6 +13,7 @@ public:
     static constexpr const char* kProbeUrl = "probe.url";             // page fetched to test the network
     static constexpr const char* kSupportMail = "support.mail";       // receiver of the inquiry mail
     static constexpr const char* kAppIdentifier = "app.identifier";   // reverse-domain application id
+    static constexpr const char* kLogoSeconds = "boot.logo_seconds";  // how long the boot shows the logo
 
     // The development defaults point at the reference content server on this machine.
     static engine::Settings::Defaults Defaults();

@@ -54,4 +54,6 @@ public:
     static constexpr const char* _cancel = "취소";
     static constexpr const char* _applicationQuitTitle = "종료";
     static constexpr const char* _applicationQuit = "앱을 종료하시겠습니까?";
+    // The button of a boot popup that tries again (no network, a failed server answer).
+    static constexpr const char* _retry = "다시 시도";
 };

@@ -3,6 +3,7 @@
 #include "assets/ResourceManager.h"
 #include "call/VideoPlayerManager.h"
 #include "catalog/CharacterManager.h"
+#include "core/ApplicationConstants.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
@@ -39,6 +40,11 @@ void DalboVx::Awake() {
 }
 
 void DalboVx::InitializeApplication() {
+    // The store page and the update question read the version record of this run.
+    ApplicationConstants::SetVersionRecordSource([]() -> const VxNetwork::VersionInfoResult* {
+        const DalboVx* root = FindInstance();
+        return root ? root->VersionInfo() : nullptr;
+    });
     engine::Screen& screen = *engine::Platform().screen;
     screen.SetBackgroundLoadingPriority(engine::LoadingPriority::Low);
     if (_controllFrameRate) screen.SetTargetFrameRate(_targetFrameRate);
@@ -155,6 +161,12 @@ bool DalboVx::IsUpdateResource() const {
     if (!_appVersionInfo) return false;
     if (!_appOldVersion->resource || !_appVersionInfo->resource) return false;
     return _appOldVersion->resource->version != _appVersionInfo->resource->version;
+}
+
+void DalboVx::KeepSavedResourceVersion() {
+    if (!_appVersionInfo) return;
+    _appVersionInfo->resource =
+        _appOldVersion && _appOldVersion->resource ? *_appOldVersion->resource : VxNetwork::Resource{};
 }
 
 void DalboVx::SetQualityLevel(const std::string& qualityName) {

@@ -66,6 +66,10 @@ public:
     void LoadAppVersion();
     void SaveAppVersion();
     bool IsUpdateResource() const;
+    // This run's resource package did not arrive: the server record of this run takes the
+    // saved record's resource entry (an empty version when there is none), so that the record
+    // saved next makes the following start fetch the package again.
+    void KeepSavedResourceVersion();
 
     void SetQualityLevel(const std::string& qualityName);
     void SetScreenResolution();

@@ -69,6 +69,8 @@ bool SaveManager::GetIsPush() const { return GetFlag(PUSH_INT, 1); }
 
 void SaveManager::SetBackgroudMute(bool muted) { SetFlag(BACKGROUND_MUTE_INT, muted); }
 bool SaveManager::GetIsBackgroundMuted() const { return GetFlag(BACKGROUND_MUTE_INT, 1); }
+void SaveManager::SetCameraRefusalShown(bool shown) { SetFlag(CAMERA_REFUSAL_SHOWN, shown); }
+bool SaveManager::GetIsCameraRefusalShown() const { return GetFlag(CAMERA_REFUSAL_SHOWN, 0); }
 void SaveManager::SetShowTutorial(bool isShow) { SetFlag(SHOW_TUTORIAL, isShow); }
 bool SaveManager::GetIsShowTutorial() const { return GetFlag(SHOW_TUTORIAL, 0); }
 void SaveManager::SetShowStraightCallInfo(bool isShow) { SetFlag(SHOW_STRAIGHT_CALL_INFO, isShow); }

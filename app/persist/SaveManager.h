@@ -24,6 +24,8 @@ public:
     static constexpr const char* SHOW_TUTORIAL = "show_tutorial";
     static constexpr const char* SHOW_STRAIGHT_CALL_INFO = "straight_call_info";
     static constexpr const char* EVENT_NO_SEE_DATE = "event_no_see_date";
+    // The parent has been told once that the camera was refused (the boot tells it only once).
+    static constexpr const char* CAMERA_REFUSAL_SHOWN = "camera_refusal_shown";
 
     // Draws reservation and request ids: uniformly random in 0 .. 1,073,741,822. One random
     // generator shared by all, seeded from the clock when first used.
@@ -71,6 +73,8 @@ public:
     bool GetIsBackgroundMuted() const;
     void SetShowTutorial(bool isShow);
     bool GetIsShowTutorial() const;
+    void SetCameraRefusalShown(bool shown);
+    bool GetIsCameraRefusalShown() const;
     void SetShowStraightCallInfo(bool isShow);
     bool GetIsShowStraightCall() const;
     void SetEventNoSeeDate(std::string_view date);

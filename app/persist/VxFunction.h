@@ -42,7 +42,7 @@ public:
     template <class T>
     static std::optional<T> LoadData(std::string_view fileName, bool& loadSuccess);
 
-    // Whether the probe page (AppSettings::ProbeUrl) answers; never throws. Logs
+    // Whether the probe page (AppSettings::ProbeUrl) answers within 5 seconds; never throws. Logs
     // "IsConnectedNetwork false" when it does not.
     static bool IsConnectedNetwork();
     // A GET of `resource` on this thread. Status 200 to 298: the answer's first block, always

@@ -53,7 +53,20 @@ void FirebaseManager::Subscribe(const std::string& subScribe) {
     service->SubscribeTopic(subScribe, [subScribe] { engine::log::Info("Subscribed Task Fired.: {0}", subScribe); });
 }
 
-void FirebaseManager::SetNotification(bool /*enable*/) {}
+void FirebaseManager::SetNotification(bool enable) {
+    if (enable) {
+        Subscribe(Constants::_firebaseSubscribe);
+        return;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        if (!_token || _token->empty()) return;
+    }
+    engine::PushService* service = Service();
+    if (service == nullptr) return;
+    const std::string topic = Constants::_firebaseSubscribe;
+    service->UnsubscribeTopic(topic, [topic] { engine::log::Info("Unsubscribed Task Fired.: {0}", topic); });
+}
 
 void FirebaseManager::OnTokenReceived(const std::string& token) {
     // The token identifies the installation to the push service: it stays out of the log.

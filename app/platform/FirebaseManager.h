@@ -27,7 +27,8 @@ public:
 
     // Subscribes this installation to a topic; nothing happens before a token has arrived.
     void Subscribe(const std::string& subScribe);
-    // The push switch of the settings is only stored: the topic subscription stays.
+    // The push switch of the settings: on subscribes to the announcement topic, off gives it up
+    // (both once a token has arrived).
     void SetNotification(bool enable);
 
     void OnTokenReceived(const std::string& token) override;

@@ -11,9 +11,10 @@
 
 namespace {
 
-// The system sets no time-out of its own; this is the platform request's default, so that a
-// server that never answers cannot hold the caller for ever.
-constexpr int kRequestTimeoutSeconds = 100;
+// The probe is a yes-or-no question asked while a screen waits for it: a network that cannot
+// answer within a few seconds counts as no network, rather than holding the caller for the
+// platform request's default of 100 seconds.
+constexpr int kRequestTimeoutSeconds = 5;
 
 // The length of a UTF-8 sequence starting with `lead`, or 1 for a byte that starts none.
 std::size_t SequenceLength(unsigned char lead) {

@@ -1,4 +1,6 @@
-// Drawing benchmark: 600 headless frames at 800 x 1280 of a UI tree over a 3D scene. The tree
+// Drawing benchmark: 600 headless frames of a UI tree over a 3D scene, at 800 x 1280 and at
+// 1080 x 2400 (a 20:9 phone: the layout is 800 x 1777.8 units drawn at 1.35 pixels each), with
+// anti-aliased shapes and filtered pictures. The tree
 // is a canvas with a header and a scroll view (a masked viewport) of 500 list items, each a
 // rounded background image, a picture (an image with a sprite) and two texts; the scene is a
 // background and three sprites seen by a slightly turned camera, so the quads take the
@@ -6,11 +8,14 @@
 // frame (the scroll view settles), the scene pass, the UI pass and the renderer. The machine is
 // shared and noisy: the run is repeated (--rounds N, default 5, each on a fresh engine and
 // renderer) and the round with the median 99th percentile is reported. Prints each round's
-// mean, median and 99th-percentile frame times, the chosen round and peak memory, then one
-// RESULT line. --screenshot FILE writes the first round's last frame.
+// mean, median and 99th-percentile frame times, the chosen round per size and peak memory, then
+// one RESULT line. --screenshot FILE writes the first round's last frame (FILE-800x1280.png,
+// FILE-1080x2400.png).
 #include "../BenchPercentile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DesktopScreen.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"
@@ -166,7 +171,15 @@ struct Round {
     int textsRendered = 0;
 };
 
-Round RunRound(const char* screenshot) {
+struct Size {
+    int width, height;
+    double goalMs;
+};
+constexpr Size kSizes[] = {{800, 1280, 4}, {1080, 2400, 8}};
+
+Round RunRound(Size size, const std::string& screenshot) {
+    DesktopScreen screen(size.width, size.height);
+    Platform().screen = &screen;
     FakeClock clock;
     Engine engine(clock);
     std::vector<std::shared_ptr<Texture>> sceneTextures;
@@ -176,7 +189,7 @@ Round RunRound(const char* screenshot) {
 
     ScrollRect& scroll = BuildList(thumbnails);
 
-    PixelCanvas canvas(800, 1280);
+    PixelCanvas canvas(size.width, size.height);
     Renderer renderer;
     DrawList list;
 
@@ -201,10 +214,11 @@ Round RunRound(const char* screenshot) {
         culled += renderer.LastFrame().culled;
         round.textsRendered += renderer.LastFrame().textsRendered;
     }
-    if (screenshot) {
+    if (!screenshot.empty()) {
         std::string error;
         if (!canvas.ToScreenshot().SavePng(screenshot, error)) std::fprintf(stderr, "bench-render: %s\n", error.c_str());
     }
+    Platform().screen = nullptr;
     round.mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
     round.median = Percentile(frameMs, 0.5);
     round.p99 = Percentile(frameMs, 0.99);
@@ -226,27 +240,33 @@ int main(int argc, char** argv) {
         } else if (argument == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench-render [--rounds N] [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: bench-render [--rounds N] [--screenshot FILE-PREFIX]\n");
             return 2;
         }
     }
-    std::printf("render: %d frames at 800 x 1280 (headless), %d list items over a 3D scene of 4 sprites, %d rounds\n",
+    std::printf("render: %d frames per size (headless), %d list items over a 3D scene of 4 sprites, %d rounds\n",
                 kFrames, kItems, rounds);
-    std::vector<Round> results;
-    for (int i = 0; i < rounds; ++i) {
-        results.push_back(RunRound(i == 0 ? screenshot : nullptr));
-        const Round& r = results.back();
-        std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median, r.p99,
-                    r.worst);
+    std::string result = "RESULT render";
+    for (const Size& size : kSizes) {
+        const std::string name = fmt::format("{0}x{1}", size.width, size.height);
+        std::printf("%s:\n", name.c_str());
+        std::vector<Round> results;
+        for (int i = 0; i < rounds; ++i) {
+            results.push_back(RunRound(size, i == 0 && screenshot ? fmt::format("{0}-{1}.png", screenshot, name) : ""));
+            const Round& r = results.back();
+            std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median,
+                        r.p99, r.worst);
+        }
+        std::sort(results.begin(), results.end(), [](const Round& a, const Round& b) { return a.p99 < b.p99; });
+        const Round& chosen = results[results.size() / 2];
+        std::printf("  commands per frame: %.0f drawn, %.0f culled; texts rendered in a round: %d\n", chosen.drawnPerFrame,
+                    chosen.culledPerFrame, chosen.textsRendered);
+        std::printf("  median round: mean %.3f ms, median %.3f ms, p99 %.3f ms (goal: p99 <= %.0f ms)\n", chosen.mean,
+                    chosen.median, chosen.p99, size.goalMs);
+        result += fmt::format(" p99_ms_{0}={1:.3f} mean_ms_{0}={2:.3f}", name, chosen.p99, chosen.mean);
     }
-    std::sort(results.begin(), results.end(), [](const Round& a, const Round& b) { return a.p99 < b.p99; });
-    const Round& chosen = results[results.size() / 2];
     const double rss = PeakRssMib();
-    std::printf("  commands per frame: %.0f drawn, %.0f culled; texts rendered in a round: %d\n", chosen.drawnPerFrame,
-                chosen.culledPerFrame, chosen.textsRendered);
-    std::printf("  median round: mean %.3f ms, median %.3f ms, p99 %.3f ms (goal: p99 <= 4 ms)\n", chosen.mean,
-                chosen.median, chosen.p99);
     std::printf("  peak RSS: %.1f MiB\n", rss);
-    std::printf("RESULT render p99_ms=%.3f mean_ms=%.3f rss_mib=%.1f\n", chosen.p99, chosen.mean, rss);
+    std::printf("%s rss_mib=%.1f\n", result.c_str(), rss);
     return 0;
 }

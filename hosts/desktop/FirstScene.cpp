@@ -1,5 +1,6 @@
 #include "FirstScene.h"
 
+#include "boot/IntroScene.h"
 #include "core/DalboVx.h"
 
 #include "engine/scene/GameObject.h"
@@ -12,5 +13,6 @@ void RegisterFirstScene(engine::SceneManager& scenes) {
         dalbo._controllFrameRate = true;
         dalbo._targetFrameRate = 60;
         dalbo._resourceType = UseResourceType::AssetBundle;
+        BuildIntroScreen();
     });
 }

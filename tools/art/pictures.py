@@ -170,14 +170,13 @@ def piano_key():
     shape = "M 34 8 L 146 8 Q 166 8 166 28 L 166 140 Q 166 172 134 172 L 46 172 Q 14 172 14 140 L 14 28 Q 14 8 34 8 Z"
     defs = (SHADOW + linear("ivory", [(0, WHITE, 1), (1, "#F7EFE2", 1)])
             + linear("ebony", [(0, "#55556A", 1), (1, INK, 1)]) + f'<clipPath id="key"><path d="{shape}"/></clipPath>')
-    black = "M {x} 8 L {x2} 8 L {x2} 64 Q {x2} 76 {xm} 76 L {xn} 76 Q {x} 76 {x} 64 Z"
+    black = "M {x} 8 L {x2} 8 L {x2} 50 Q {x2} 62 {xm} 62 L {xn} 62 Q {x} 62 {x} 50 Z"
     body = [path(shape, fill=BLACK, opacity=0.18, filter="url(#shadow)", transform="translate(2 4)"),
             path(shape, fill="#E3D7C3", transform="translate(0 4)"),
             path(shape, fill="url(#ivory)", stroke="#E6DCCB", stroke_width=3),
-            group([path(black.format(x=14, x2=50, xm=38, xn=26), fill="url(#ebony)"),
-                   path(black.format(x=130, x2=166, xm=154, xn=142), fill="url(#ebony)")], clip_path="url(#key)"),
-            rect(22, 14, 6, 48, r=3, fill=WHITE, opacity=0.25), rect(138, 14, 6, 48, r=3, fill=WHITE, opacity=0.25),
-            rect(64, 150, 52, 8, r=4, fill=WHITE, opacity=0.9)]
+            group([path(black.format(x=14, x2=44, xm=34, xn=24), fill="url(#ebony)"),
+                   path(black.format(x=136, x2=166, xm=156, xn=146), fill="url(#ebony)")], clip_path="url(#key)"),
+            rect(22, 14, 5, 36, r=2.5, fill=WHITE, opacity=0.25), rect(144, 14, 5, 36, r=2.5, fill=WHITE, opacity=0.25)]
     return document(180, 180, "".join(body), defs)
 
 

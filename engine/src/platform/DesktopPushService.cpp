@@ -87,6 +87,17 @@ void DesktopPushService::SubscribeTopic(const std::string& topic, std::function<
     });
 }
 
+void DesktopPushService::UnsubscribeTopic(const std::string& topic, std::function<void()> done) {
+    Post([this, topic, done = std::move(done)] {
+        {
+            std::lock_guard lock(mutex_);
+            std::erase(subscriptions_, topic);
+        }
+        log::Info("push: unsubscribed from topic {0}", topic);
+        if (done) done();
+    });
+}
+
 void DesktopPushService::SetCrashReportUserId(const std::string& userId) {
     std::lock_guard lock(mutex_);
     crashReportUserId_ = userId;

@@ -22,6 +22,11 @@ void FakePushService::SubscribeTopic(const std::string& topic, std::function<voi
     if (done) done();
 }
 
+void FakePushService::UnsubscribeTopic(const std::string& topic, std::function<void()> done) {
+    unsubscriptions.push_back(topic);
+    if (done) done();
+}
+
 void FakePushService::SetCrashReportUserId(const std::string& userId) { crashReportUserId = userId; }
 
 void FakePushService::SendToken(const std::string& token) {

@@ -108,17 +108,83 @@ bool Above(const RasterVertex* a, const RasterVertex* b) {
     return a->position.y < b->position.y || (a->position.y == b->position.y && a->position.x < b->position.x);
 }
 
+// Premultiplied pixels `a` and `b` mixed, `f` / 256 of `b`.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t keep = 256 - f;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Four premultiplied texels, the upper pair at `upper`, the lower pair at `lower`, weighted
+// bilinearly by `fx`, `fy` (/ 256 towards the second texel of a pair and the lower pair).
+inline std::uint32_t Blend4(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t fx, std::uint32_t fy) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower)), zero);
+    // Both columns down: 16-bit lanes hold at most 255 * 256.
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                                                      _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+                                        8);
+    // Then across: the right column moved under the left one.
+    const __m128i across = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(down, _mm_set1_epi16(static_cast<short>(256 - fx))),
+                      _mm_mullo_epi16(_mm_srli_si128(down, 8), _mm_set1_epi16(static_cast<short>(fx)))),
+        8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(across, zero)));
+#else
+    return Mix(Mix(upper[0], upper[1], fx), Mix(lower[0], lower[1], fx), fy);
+#endif
+}
+
+// The texture at (u, w) (16.16 texel coordinates, a texel's centre at + 0.5) from its four
+// nearest texels, weighted by distance; the edges repeat their outer texels.
+inline std::uint32_t Bilinear(const TextureImage& texture, std::int64_t u, std::int64_t w) {
+    const std::int64_t su = u - (1 << 15), sw = w - (1 << 15);
+    const std::int64_t x = su >> 16, y = sw >> 16;
+    const auto fx = static_cast<std::uint32_t>((su >> 8) & 0xFF), fy = static_cast<std::uint32_t>((sw >> 8) & 0xFF);
+    const std::int64_t maxX = texture.width - 1, maxY = texture.height - 1;
+    const auto x0 = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, maxX));
+    const auto x1 = static_cast<std::size_t>(std::clamp<std::int64_t>(x + 1, 0, maxX));
+    const std::size_t stride = static_cast<std::size_t>(texture.width);
+    const std::uint32_t* upper = texture.pixels + static_cast<std::size_t>(std::clamp<std::int64_t>(y, 0, maxY)) * stride;
+    const std::uint32_t* lower = texture.pixels + static_cast<std::size_t>(std::clamp<std::int64_t>(y + 1, 0, maxY)) * stride;
+    return Mix(Mix(upper[x0], upper[x1], fx), Mix(lower[x0], lower[x1], fx), fy);
+}
+
 // Applies `apply(texel, pixel)` to the pixels [x0, x1) of `row` with texel coordinates (u, w) in
-// 16.16 fixed point at x0, stepping (du, dw) per pixel, each clamped into the texture. The
-// coordinates are linear, so when both ends of the span are inside the texture every pixel is,
-// and the clamping is left out; a row of constant w reads one texture row.
+// 16.16 fixed point at x0, stepping (du, dw) per pixel, each clamped into the texture; `filtered`:
+// bilinear between the nearest texels, else the nearest one. Unfiltered, the coordinates are
+// linear, so when both ends of the span are inside the texture every pixel is, and the clamping
+// is left out; a row of constant w reads one texture row.
 template <class Apply>
 void TexelSpan(std::uint32_t* row, int x0, int x1, std::int64_t u, std::int64_t w, std::int64_t du, std::int64_t dw,
-               const TextureImage& texture, Apply apply) {
+               const TextureImage& texture, bool filtered, Apply apply) {
     const std::int64_t last = x1 - x0 - 1;
     const std::int64_t uEnd = u + du * last, wEnd = w + dw * last;
     const std::int64_t uLimit = static_cast<std::int64_t>(texture.width) << 16, wLimit = static_cast<std::int64_t>(texture.height) << 16;
     const std::size_t stride = static_cast<std::size_t>(texture.width);
+    if (filtered) {
+        // The pixels whose four texels all lie inside the texture need no clamping; the
+        // coordinates are linear, so they are one run, with clamped pixels before and after it.
+        constexpr std::int64_t kHalf = 1 << 15;
+        const auto inside = [&](std::int64_t uu, std::int64_t ww) {
+            return uu >= kHalf && uu < uLimit - kHalf && ww >= kHalf && ww < wLimit - kHalf;
+        };
+        int x = x0;
+        for (; x < x1 && !inside(u, w); ++x, u += du, w += dw) apply(Bilinear(texture, u, w), row[x]);
+        int end = x1;
+        std::int64_t ue = uEnd, we = wEnd;
+        for (; end > x && !inside(ue, we); --end, ue -= du, we -= dw) apply(Bilinear(texture, ue, we), row[end - 1]);
+        for (; x < end; ++x, u += du, w += dw) {
+            const std::int64_t su = u - kHalf, sw = w - kHalf;
+            const std::uint32_t* p = texture.pixels + static_cast<std::size_t>(sw >> 16) * stride + static_cast<std::size_t>(su >> 16);
+            apply(Blend4(p, p + stride, static_cast<std::uint32_t>((su >> 8) & 0xFF), static_cast<std::uint32_t>((sw >> 8) & 0xFF)),
+                  row[x]);
+        }
+        return;
+    }
     if (std::min(u, uEnd) >= 0 && std::max(u, uEnd) < uLimit && std::min(w, wEnd) >= 0 && std::max(w, wEnd) < wLimit) {
         // In pieces that read one texture row each: a slightly slanted span stays many pixels
         // on a row, and the inner loop then only steps u.
@@ -157,21 +223,65 @@ std::uint32_t Premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::u
            Div255(std::uint32_t{b} * a);
 }
 
+namespace {
+
+// A rectangle with rounded corners by its centre, half sizes and corner radius.
+struct RoundedBox {
+    float cx = 0, cy = 0, hx = 0, hy = 0, r = 0;
+
+    // Where a row whose centre is `y` enters and leaves the shape; false when it misses it.
+    bool Span(float y, float& x0, float& x1) const {
+        const float dy = std::abs(y - cy);
+        if (hx <= 0 || dy >= hy) return false;
+        float inset = 0;
+        if (const float d = dy - (hy - r); d > 0) inset = r - std::sqrt(std::max(0.0f, r * r - d * d));
+        x0 = cx - hx + inset, x1 = cx + hx - inset;
+        return x0 < x1;
+    }
+    // How far a point is outside the outline (negative inside).
+    float Distance(float x, float y) const {
+        const float qx = std::abs(x - cx) - (hx - r), qy = std::abs(y - cy) - (hy - r);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    }
+};
+
+}  // namespace
+
 void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color) {
     if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
     const std::uint32_t pixel = Premultiply(color.r, color.g, color.b, color.a);
     const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
-    const float left = rect.x, right = rect.x + rect.width, top = rect.y, bottom = rect.y + rect.height;
-    const PixelRect rows = PixelRect::Covering(rect).Intersect(clip);
+    const RoundedBox shape{rect.x + rect.width / 2, rect.y + rect.height / 2, rect.width / 2, rect.height / 2, r};
+    // Pixels whose centres lie half a pixel inside the outline are covered whole; those within
+    // half a pixel of it either way get the share of their area inside, from the distance of
+    // their centre to the outline. Edges on whole pixels stay exactly as sharp as before.
+    const RoundedBox inner{shape.cx, shape.cy, shape.hx - 0.5f, shape.hy - 0.5f, std::max(r - 0.5f, 0.0f)};
+    const RoundedBox outer{shape.cx, shape.cy, shape.hx + 0.5f, shape.hy + 0.5f, r + 0.5f};
+    const PixelRect rows = PixelRect::Covering({rect.x - 0.5f, rect.y - 0.5f, rect.width + 1, rect.height + 1}).Intersect(clip);
+    const auto edge = [&](std::uint32_t* row, int from, int to, float centreY) {
+        for (int x = std::max(from, clip.x0); x < std::min(to, clip.x1); ++x) {
+            const float coverage = std::clamp(0.5f - shape.Distance(static_cast<float>(x) + 0.5f, centreY), 0.0f, 1.0f);
+            const auto alpha = static_cast<std::uint32_t>(coverage * static_cast<float>(color.a) + 0.5f);
+            if (alpha == 0) continue;
+            row[x] = alpha == 255 ? pixel : Over(Premultiply(color.r, color.g, color.b, static_cast<std::uint8_t>(alpha)), row[x]);
+        }
+    };
     for (int y = rows.y0; y < rows.y1; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
-        float inset = 0;
-        if (r > 0) {
-            const float d = centre < top + r ? top + r - centre : centre > bottom - r ? centre - (bottom - r) : 0;
-            if (d > 0) inset = r - std::sqrt(std::max(0.0f, r * r - d * d));
+        float ox0 = 0, ox1 = 0;
+        if (!outer.Span(centre, ox0, ox1)) continue;
+        const int outerStart = FirstPixel(ox0), outerEnd = FirstPixel(ox1);
+        std::uint32_t* row = canvas.Row(y);
+        float ix0 = 0, ix1 = 0;
+        if (!inner.Span(centre, ix0, ix1) || FirstPixel(ix0) >= FirstPixel(ix1)) {
+            edge(row, outerStart, outerEnd, centre);
+            continue;
         }
-        const int x0 = std::max(FirstPixel(left + inset), clip.x0), x1 = std::min(FirstPixel(right - inset), clip.x1);
-        FillSpan(canvas.Row(y), x0, x1, pixel);
+        const int innerStart = FirstPixel(ix0), innerEnd = FirstPixel(ix1);
+        edge(row, outerStart, innerStart, centre);
+        FillSpan(row, std::max(innerStart, clip.x0), std::min(innerEnd, clip.x1), pixel);
+        edge(row, innerEnd, outerEnd, centre);
     }
 }
 
@@ -203,6 +313,7 @@ struct Prepared {
     Plane u, w;                                    // texel coordinates (times q in perspective)
     std::int64_t du = 0, dw = 0;                   // their step per pixel in 16.16 (flat)
     bool perspective = false;
+    bool filtered = false;  // scaled, turned or in perspective: bilinear
     Plane q;                                       // inverse depth, in perspective
     Plane r, g, b, a;                              // Varying colours
 };
@@ -242,6 +353,10 @@ bool Prepare(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c
         // Truncating conversions: a library rounding call per row would cost more than the row.
         out.du = static_cast<std::int64_t>(out.u.dx * kOne);
         out.dw = static_cast<std::int64_t>(out.w.dx * kOne);
+        // A picture shown texel for texel stays sharp; any other scale is filtered.
+        constexpr float kSame = 1e-3f;
+        out.filtered = out.perspective || std::abs(out.u.dx - 1) > kSame || std::abs(out.u.dy) > kSame ||
+                       std::abs(out.w.dx) > kSame || std::abs(out.w.dy - 1) > kSame;
     }
     const Rgba8 tint = a.color;
     if (!(a.color == b.color && b.color == c.color)) {
@@ -279,7 +394,7 @@ void DrawSpan(const Prepared& t, std::uint32_t* row, int y, int x0, int x1, cons
     const auto texels = [&](auto apply) {
         if (!t.perspective) {
             TexelSpan(row, x0, x1, static_cast<std::int64_t>(t.u.At(px, py) * kOne),
-                      static_cast<std::int64_t>(t.w.At(px, py) * kOne), t.du, t.dw, *texture, apply);
+                      static_cast<std::int64_t>(t.w.At(px, py) * kOne), t.du, t.dw, *texture, t.filtered, apply);
             return;
         }
         // The exact texel coordinates every so many pixels, stepped linearly between.
@@ -299,7 +414,7 @@ void DrawSpan(const Prepared& t, std::uint32_t* row, int y, int x0, int x1, cons
             const float perPixel = 1 / static_cast<float>(end - start);
             TexelSpan(row, start, end, static_cast<std::int64_t>(u0 * kOne), static_cast<std::int64_t>(w0 * kOne),
                       static_cast<std::int64_t>((u1 - u0) * perPixel * kOne), static_cast<std::int64_t>((w1 - w0) * perPixel * kOne),
-                      *texture, apply);
+                      *texture, t.filtered, apply);
             u0 = u1, w0 = w1;
         }
     };

@@ -1,7 +1,9 @@
 #pragma once
-// The renderer's pixel routines on a PixelCanvas: rectangles with rounded corners, triangles (plain,
-// or textured, nearest texel, with texture coordinates in perspective when the vertices' depths
-// differ), and coverage masks in a colour (text). A pixel is drawn when its centre lies inside the shape,
+// The renderer's pixel routines on a PixelCanvas: rectangles with rounded corners (anti-aliased:
+// a pixel on the outline gets the share of its area inside), triangles (plain, or textured:
+// texel for texel when the picture is shown at its own size, else filtered bilinearly, with
+// texture coordinates in perspective when the vertices' depths differ), and coverage masks in a
+// colour (text). A triangle's pixel is drawn when its centre lies inside,
 // left and top edges counting as inside and right and bottom ones not, so shapes that share an
 // edge neither overlap nor leave a gap. Blending is "over" with straight-alpha colours and
 // premultiplied texels; the canvas stays opaque. Nothing is drawn outside `clip`. The same

@@ -2,6 +2,7 @@
 
 #include "engine/render/Letterbox.h"
 #include "engine/render/ReferenceLayout.h"
+#include "render/RasterBands.h"
 #include "render/Rasterizer.h"
 #include "render/TextCache.h"
 #include "render/TextureCache.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -30,15 +33,41 @@ int Vertical(TextAnchor anchor) { return static_cast<int>(anchor) / 3; }  // 0 u
 
 }  // namespace
 
+// What drawing a command comes to, worked out once per frame on the calling thread: the pixels
+// are then set band by band, the bands in parallel (RasterBands.h). Each op keeps the clip it
+// is drawn in.
+struct TrianglesOp {
+    std::size_t first = 0, count = 0;  // its vertices in the frame's vertex list
+    TextureImage image;
+    bool textured = false;
+};
+struct ShapeOp {
+    Rect rect;
+    float radius = 0;
+    Rgba8 colour;
+};
+struct CoverageOp {
+    int left = 0, top = 0, width = 0, height = 0;
+    const std::uint8_t* coverage = nullptr;
+    Rgba8 colour;
+};
+struct RasterOp {
+    PixelRect clip;
+    std::variant<TrianglesOp, ShapeOp, CoverageOp> what;
+};
+
 struct Renderer::State {
     FontLibrary fonts;
     TextureCache textures;
     TextCache texts{fonts};
+    RasterBands bands;
     std::uint64_t frame = 0;
     PixelCanvas* canvas = nullptr;
     Letterbox box;
     std::vector<PixelRect> clips;
-    std::vector<RasterVertex> vertices;
+    std::vector<RasterVertex> vertices;  // of the command being looked at
+    std::vector<RasterVertex> frameVertices;  // of every triangles op of the frame
+    std::vector<RasterOp> ops;
     Stats stats;
     std::uint64_t textsBefore = 0, uploadsBefore = 0;
 
@@ -52,26 +81,31 @@ struct Renderer::State {
             ++stats.culled;
             return;
         }
-        TextureImage image;
+        TrianglesOp op;
         if (command.texture) {
-            image = textures.Get(command.texture, frame);
-            if (!image.pixels) {
+            op.image = textures.Get(command.texture, frame);
+            op.textured = true;
+            if (!op.image.pixels) {
                 ++stats.culled;
                 return;
             }
         }
-        FillTriangles(*canvas, Clip(), vertices, command.texture ? &image : nullptr);
+        op.first = frameVertices.size();
+        op.count = vertices.size();
+        frameVertices.insert(frameVertices.end(), vertices.begin(), vertices.end());
+        ops.push_back({Clip(), op});
         ++stats.drawn;
     }
 
     void operator()(const DrawShape& command) {
         const Rgba8 colour = ToRgba8(command.color);
         const Rect rect = box.ToTarget(command.rect);
-        if (colour.a == 0 || !Overlaps(Clip(), rect.x, rect.y, rect.x + rect.width, rect.y + rect.height)) {
+        // Anti-aliased edges reach half a pixel out.
+        if (colour.a == 0 || !Overlaps(Clip(), rect.x - 0.5f, rect.y - 0.5f, rect.x + rect.width + 0.5f, rect.y + rect.height + 0.5f)) {
             ++stats.culled;
             return;
         }
-        FillRoundedRect(*canvas, Clip(), rect, command.radius * box.scale, colour);
+        ops.push_back({Clip(), ShapeOp{rect, command.radius * box.scale, colour}});
         ++stats.drawn;
     }
 
@@ -102,15 +136,14 @@ struct Renderer::State {
             ++stats.culled;
             return;
         }
-        DrawCoverage(*canvas, Clip(), left, topRow, block.width, block.height, texts.Coverage(block, style), colour);
+        ops.push_back({Clip(), CoverageOp{left, topRow, block.width, block.height, texts.Coverage(block, style), colour}});
         ++stats.drawn;
     }
 
     // Where drawing can start. Among the shapes and triangles the list begins with, one that
     // covers the whole canvas opaquely hides those before it (the scene's background colour
     // under a background picture): drawing starts there, and the canvas need not be cleared
-    // first (a shape becomes the clearing colour). With bars around the layout nothing covers
-    // the whole canvas.
+    // first (a shape becomes the clearing colour).
     struct Start {
         std::size_t first = 0;                      // the first command to draw
         std::optional<std::uint32_t> clear = 0xFF000000u;  // the clearing colour, if any
@@ -160,6 +193,26 @@ struct Renderer::State {
         // The layout's own area is never popped; an extra pop is the list's mistake, not fatal.
         if (clips.size() > 1) clips.pop_back();
     }
+
+    // Sets the pixels of the rows [y0, y1): the clearing colour, then every op within them.
+    void RasterRows(int y0, int y1, std::optional<std::uint32_t> clear) {
+        PixelCanvas& target = *canvas;
+        const PixelRect band{0, y0, target.Width(), y1};
+        if (clear)
+            for (int y = y0; y < y1; ++y) std::fill_n(target.Row(y), target.Width(), *clear);
+        for (const RasterOp& op : ops) {
+            const PixelRect clip = op.clip.Intersect(band);
+            if (clip.Empty()) continue;
+            if (const auto* triangles = std::get_if<TrianglesOp>(&op.what)) {
+                FillTriangles(target, clip, std::span(frameVertices).subspan(triangles->first, triangles->count),
+                              triangles->textured ? &triangles->image : nullptr);
+            } else if (const auto* shape = std::get_if<ShapeOp>(&op.what)) {
+                FillRoundedRect(target, clip, shape->rect, shape->radius, shape->colour);
+            } else if (const auto* text = std::get_if<CoverageOp>(&op.what)) {
+                DrawCoverage(target, clip, text->left, text->top, text->width, text->height, text->coverage, text->colour);
+            }
+        }
+    }
 };
 
 Renderer::Renderer(const FontFiles& fonts) : state_(std::make_unique<State>(fonts)) {}
@@ -174,10 +227,12 @@ void Renderer::Draw(const DrawList& list, PixelCanvas& target) {
     s.box = Letterbox::Fit(ReferenceLayoutOf(target.Width(), target.Height()), target.Width(), target.Height());
     const PixelRect whole{0, 0, target.Width(), target.Height()};
     s.clips.assign(1, PixelRect::Covering(s.box.Area()).Intersect(whole));
+    s.ops.clear();
+    s.frameVertices.clear();
     const auto& commands = list.Commands();
     const State::Start start = s.FirstVisible(commands, whole);
-    if (start.clear) target.Clear(*start.clear);
     for (std::size_t i = start.first; i < commands.size(); ++i) std::visit(s, commands[i]);
+    s.bands.Run(target.Height(), [&s, clear = start.clear](int y0, int y1) { s.RasterRows(y0, y1, clear); });
     s.canvas = nullptr;
     if (s.frame % kSweepInterval == 0 && s.frame > kKeepFrames) {
         s.textures.Sweep(s.frame - kKeepFrames);

@@ -115,7 +115,8 @@ TEST_F(ScenePassTest, ATurnedQuadKeepsItsCornersAndTheirDepths) {
 TEST_F(ScenePassTest, TheTextureFollowsThePerspective) {
     // Red on the left half, blue on the right: where they meet is the quad's middle, which the
     // camera sees at x = 400 (on the row through the centre). Texture coordinates linear on
-    // screen would put it halfway between the projected edges, near x = 405.6.
+    // screen would put it halfway between the projected edges, near x = 405.6. The two texels
+    // are stretched over the quad, so filtering blends them: red leads left of 400, blue right.
     auto halves = std::make_shared<Texture>(2, 1, "halves");
     halves->MutablePixels() = {255, 0, 0, 255, 0, 0, 255, 255};
     halves->MarkChanged();
@@ -129,8 +130,10 @@ TEST_F(ScenePassTest, TheTextureFollowsThePerspective) {
     Renderer renderer;
     renderer.Draw(list, canvas);
     for (int y : {560, 640, 720}) {
-        EXPECT_EQ(canvas.PixelAt(398, y), 0xFF0000u) << y;
-        EXPECT_EQ(canvas.PixelAt(402, y), 0x0000FFu) << y;
+        const auto red = [](std::uint32_t rgb) { return static_cast<int>(rgb >> 16); };
+        const auto blue = [](std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); };
+        EXPECT_GT(red(canvas.PixelAt(398, y)), blue(canvas.PixelAt(398, y))) << y;
+        EXPECT_GT(blue(canvas.PixelAt(402, y)), red(canvas.PixelAt(402, y))) << y;
     }
 }
 

@@ -36,6 +36,7 @@ public:
     // Records the topic; a name that is not 1 to 900 of [A-Za-z0-9-_.~%] is refused with a
     // warning. `done` runs in both cases.
     void SubscribeTopic(const std::string& topic, std::function<void()> done) override;
+    void UnsubscribeTopic(const std::string& topic, std::function<void()> done) override;
     void SetCrashReportUserId(const std::string& userId) override;
 
     // A push message from `from` arrives: every listener's OnMessageReceived.

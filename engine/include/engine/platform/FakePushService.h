@@ -15,6 +15,7 @@ public:
     void RemoveListener(PushListener* listener) override;
     void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) override;
     void SubscribeTopic(const std::string& topic, std::function<void()> done) override;
+    void UnsubscribeTopic(const std::string& topic, std::function<void()> done) override;
     void SetCrashReportUserId(const std::string& userId) override;
 
     // Raise the events on every listener (handlers may add or remove listeners;
@@ -27,6 +28,7 @@ public:
     PushDependencyStatus dependencyStatus = PushDependencyStatus::Available;
     int dependencyChecks = 0;
     std::vector<std::string> subscriptions;  // every topic asked for, in order
+    std::vector<std::string> unsubscriptions;  // every topic given up, in order
     std::string crashReportUserId;
 
 private:

@@ -36,6 +36,8 @@ public:
     virtual void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) = 0;
     // `done` runs once the subscription has ended, whatever its outcome.
     virtual void SubscribeTopic(const std::string& topic, std::function<void()> done) = 0;
+    // The opposite: no more messages of the topic. `done` as for SubscribeTopic.
+    virtual void UnsubscribeTopic(const std::string& topic, std::function<void()> done) = 0;
     virtual void SetCrashReportUserId(const std::string& userId) = 0;
 };
 

@@ -1,0 +1,45 @@
+#include "boot/ThumbnailBatch.h"
+
+#include "boot/DownloadAddress.h"
+#include "catalog/CatalogPaths.h"
+#include "persist/SaveManager.h"
+
+#include "engine/core/Log.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <unordered_set>
+
+std::vector<ThumbnailBatch::Request> ThumbnailBatch::Begin(const std::vector<std::string>& urls) {
+    _pending.clear();
+    std::vector<Request> requests;
+    std::unordered_set<std::string> queued;
+    std::vector<std::int32_t> issued;
+    for (const std::string& url : urls) {
+        if (!queued.insert(url).second) continue;
+        const std::optional<std::string> cachePath = CatalogPaths::ThumbnailCachePath(url);
+        if (!cachePath || !IsUsableAddress(url)) continue;
+        const std::int32_t id = kRequestIdBase + SaveManager::Instance().GetGeneratorId(issued);
+        issued.push_back(id - kRequestIdBase);
+        Target target{*cachePath, *cachePath + kDownloadSuffix};
+        requests.push_back({id, url, target.downloadPath});
+        _pending.emplace(id, std::move(target));
+    }
+    return requests;
+}
+
+bool ThumbnailBatch::Finish(std::int32_t requestId, bool success) {
+    const auto found = _pending.find(requestId);
+    if (found == _pending.end()) return false;
+    const Target target = std::move(found->second);
+    _pending.erase(found);
+    std::error_code error;
+    if (success) {
+        std::filesystem::rename(target.downloadPath, target.cachePath, error);
+        if (!error) return true;
+        engine::log::Warning("The thumbnail {0} could not be put in place: {1}", target.cachePath, error.message());
+    }
+    std::filesystem::remove(target.downloadPath, error);
+    return true;
+}

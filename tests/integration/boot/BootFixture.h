@@ -1,0 +1,243 @@
+#pragma once
+// The boot against the sample content kit's tree, served by the content server on a free
+// loopback port: the tree (three calls, one song, melody voices) is generated once per run of
+// the test program. Each test boots the first scene as the host does (the application root and
+// the boot's screen) on a stepped clock, on a data directory of its own, and can boot again
+// on the same directory (a later start), stop the server, switch its faults or serve a changed
+// copy of the tree.
+#include "AppTestEnvironment.h"
+#include "ContentKit.h"
+#include "ContentServer.h"
+#include "SourceResources.h"
+#include "boot/IntroManager.h"
+#include "boot/IntroScene.h"
+#include "core/AppSettings.h"
+#include "core/Constants.h"
+#include "core/DalboVx.h"
+#include "core/FileConstants.h"
+#include "network/WebConstants.h"
+#include "network/WebManager.h"
+#include "platform/DesktopPermission.h"
+#include "platform/PermissionCheck.h"
+#include "persist/VxFunction.h"
+#include "platform/TempDirectory.h"
+#include "ui/PopupCommon.h"
+#include "ui/PopupMainCommon.h"
+
+#include "engine/assets/ResourcesFolder.h"
+#include "engine/camera/SyntheticCameraService.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopScreen.h"
+#include "engine/platform/FakeUrlOpener.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class BootTest : public AppTestEnvironment {
+protected:
+    static void SetUpTestSuite() {
+        treeFolder = new TempDirectory();
+        contentkit::KitOptions options;
+        options.seed = 13;
+        options.calls = 3;
+        options.songs = 1;
+        options.voice = contentkit::VoiceSource::Melody;
+        options.threads = 2;
+        contentkit::KitSummary summary;
+        treeMade = contentkit::GenerateTree(Tree(), options, summary, treeError);
+    }
+    static void TearDownTestSuite() {
+        delete treeFolder;
+        treeFolder = nullptr;
+    }
+    static std::filesystem::path Tree() { return treeFolder->Path() / "tree"; }
+
+    BootTest() {
+        engine::Platform().screen = &screen;
+        engine::Platform().urlOpener = &urlOpener;
+        engine::Platform().cameras = &cameras;
+        engine::SetBuiltinResourcesFolder(SourceResourcesFolder());
+        ApplicationConstants::SetDeviceIdSource([] { return std::string("boot-device"); });
+        PermissionCheck::SetBackendFactory([] { return std::make_unique<DesktopPermission>(std::vector<std::string>{}); });
+        VxNetwork::WebConstants::SetRequestTimeoutForTesting(2);
+    }
+    ~BootTest() override {
+        Quit();
+        server.reset();
+        PermissionCheck::SetBackendFactory({});
+        VxNetwork::WebConstants::SetRequestTimeoutForTesting(0);
+        AppSettings::Install(engine::Settings(AppSettings::Defaults()));
+        engine::Platform().screen = nullptr;
+        engine::Platform().urlOpener = nullptr;
+        engine::Platform().cameras = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(treeMade) << treeError;
+        Serve(Tree());
+    }
+
+    // Serves `root` (instead of what was served before) and makes it the server's address.
+    void Serve(const std::filesystem::path& root) {
+        server.reset();
+        std::string error;
+        std::optional<contentserver::ContentTree> tree = contentserver::ContentTree::Open(root, error);
+        ASSERT_TRUE(tree) << error;
+        server = std::make_unique<contentserver::ContentServer>(std::move(*tree));
+        ASSERT_TRUE(server->Start("127.0.0.1", port, error)) << error;
+        port = server->Port();
+        engine::SettingsSources sources;
+        sources.overrides = {{AppSettings::kServerBaseUrl, "http://127.0.0.1:" + std::to_string(port)},
+                             {AppSettings::kLogoSeconds, "1"}};
+        AppSettings::Install(engine::Settings::Load(AppSettings::Defaults(), sources));
+    }
+    // The same address answers nothing until Serve is called again.
+    void StopServer() { server.reset(); }
+
+    // A copy of the tree whose version answer says `lastVer` and `force`.
+    std::filesystem::path TreeWithVersion(const std::string& lastVer, const std::string& force) {
+        const std::filesystem::path copy = scratch.Path() / ("tree-" + lastVer + force);
+        std::filesystem::copy(Tree(), copy, std::filesystem::copy_options::recursive);
+        const std::filesystem::path answer = copy / "api/version.json";
+        std::ifstream in(answer);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        ReplaceValue(text, "lastVer", lastVer);
+        ReplaceValue(text, "force", force);
+        std::ofstream(answer, std::ios::trunc) << text;
+        return copy;
+    }
+
+    // Starts the application as the host does and runs its first frame.
+    void Boot() {
+        Quit();
+        engine_ = std::make_unique<engine::Engine>(clock);
+        engine_->Scenes().RegisterBuilder("Intro", [](engine::Scene& scene) {
+            engine::GameObject::Create("DalboVx", scene).AddComponent<DalboVx>();
+            BuildIntroScreen();
+        });
+        engine_->Scenes().RegisterBuilder(IntroManager::kMainSceneName,
+                                          [this](engine::Scene&) { ++mainScenesBuilt; });
+        engine_->Scenes().LoadScene("Intro");
+        Step();
+    }
+    // Shuts the application down in order, as the host does when it quits.
+    void Quit() {
+        if (!engine_) return;
+        if (DalboVx* root = DalboVx::FindInstance()) root->OnApplicationQuit();
+        DalboVx::DestroyInstance();
+        PermissionCheck::DestroyInstance();
+        engine_.reset();
+    }
+
+    void Step() {
+        clock.Advance(1.0 / 60);
+        engine_->Frame();
+    }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+    // Steps frames until `done` holds. Requests and the unzip worker run on their own threads
+    // in real time, so this polls; the wall-clock limit only turns a hang into a failure.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Step();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    IntroManager* Intro() const { return engine::FindObjectOfType<IntroManager>(); }
+    IntroStep StepNow() const {
+        const IntroManager* intro = Intro();
+        return intro ? intro->CurrentStep() : IntroStep::None;
+    }
+    bool MainLoaded() const { return mainScenesBuilt > 0; }
+    // The popups open on the screen now (each kind), once their opening has run.
+    static PopupCommon* MessagePopup() { return engine::FindObjectOfType<PopupCommon>(); }
+    static PopupMainCommon* MainPopup() { return engine::FindObjectOfType<PopupMainCommon>(); }
+
+    // Taps the object at `path` below the boot's canvas (or any active object by its path) and
+    // lets the tap and what it starts run.
+    void Tap(const std::string& path) {
+        engine::GameObject* object = engine::GameObject::Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        engine::Tap(engine_->GetInputFeed(), *object);
+        Steps(3);
+    }
+    // Waits for a popup's opening, taps its button and lets it close.
+    template <class Popup>
+    void Answer(Popup* popup, const char* button) {
+        ASSERT_NE(popup, nullptr);
+        Steps(40);
+        engine::GameObject* target = popup->GetGameObject().FindDescendant(button);
+        ASSERT_NE(target, nullptr) << button;
+        engine::Tap(engine_->GetInputFeed(), *target);
+        Steps(60);
+    }
+    // Waits for the terms panel and checks both boxes, as a parent would.
+    void Agree() {
+        ASSERT_TRUE(StepUntil([] { return engine::GameObject::Find("IntroCanvas/Agreement") != nullptr; }));
+        Steps(2);
+        Tap("IntroCanvas/Agreement/Terms/Check/TermsOff");
+        Tap("IntroCanvas/Agreement/Privacy/Check/PrivacyOff");
+    }
+
+    // The steps in the order they were entered, from the log.
+    std::vector<std::string> StepsLogged() const {
+        std::vector<std::string> steps;
+        const std::string prefix = "change step: ";
+        for (const engine::LogLine& line : log.Lines())
+            if (line.text.starts_with(prefix)) steps.push_back(line.text.substr(prefix.size()));
+        return steps;
+    }
+    bool Logged(const std::string& text) const {
+        for (const engine::LogLine& line : log.Lines())
+            if (line.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path DataPath(const std::string& relative) const { return dataDirectory.Path() / relative; }
+    // The resource version of the saved record, "" without one.
+    std::string SavedResourceVersion() {
+        bool loaded = false;
+        const auto record = VxFunction::LoadData<VxNetwork::VersionInfoResult>(FileConstants::_appDataFile, loaded);
+        return record && record->resource ? record->resource->version : "";
+    }
+    // The version the tree's answer gives its resource package.
+    static std::string ServedResourceVersion();
+
+    static inline TempDirectory* treeFolder = nullptr;
+    static inline bool treeMade = false;
+    static inline std::string treeError;
+
+    engine::LogCapture log;
+    engine::DesktopScreen screen{800, 1280};
+    engine::FakeUrlOpener urlOpener;
+    engine::SyntheticCameraService cameras;
+    engine::FakeClock clock;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<contentserver::ContentServer> server;
+    int port = 0;
+    int mainScenesBuilt = 0;
+    TempDirectory scratch;
+
+private:
+    static void ReplaceValue(std::string& json, const std::string& key, const std::string& value);
+};
