@@ -6,7 +6,9 @@ function(dalbo_library name dir)
 endfunction()
 
 # A test executable made of every .cpp below a tests folder, registered test by test; the
-# layer libraries after `dir` are linked whole (see dalbo_link_layers below).
+# layer libraries after `dir` are linked whole (see dalbo_link_layers below). Tests of the
+# suites listed in DALBO_THREADED_TEST_SUITES get the label `threaded` (run under
+# ThreadSanitizer: `ctest --preset tsan -L threaded`).
 function(dalbo_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
@@ -16,8 +18,17 @@ function(dalbo_test_suite name dir)
   # The test environment is set by a script that CTest runs after the discovered tests are
   # included: gtest_discover_tests' PROPERTIES would split the list and set only its first entry.
   set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  set(sanitizer_options "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   file(WRITE ${environment_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT "
-    "[==[SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;DALBO_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==])\n")
+    "[==[SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;DALBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};${sanitizer_options}]==])\n"
+    "set(threaded_suites [==[${DALBO_THREADED_TEST_SUITES}]==])\n"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  string(REGEX REPLACE \"[.].*\" \"\" suite \"\${test}\")\n"
+    "  list(FIND threaded_suites \"\${suite}\" found)\n"
+    "  if(found GREATER -1)\n"
+    "    set_tests_properties(\${test} PROPERTIES LABELS threaded)\n"
+    "  endif()\n"
+    "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 

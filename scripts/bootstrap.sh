@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build, tests, benchmarks
   cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the second compiler, its sanitizers and libFuzzer (the clang, tsan and fuzz presets)
+  clang-14 libclang-rt-14-dev
   # engine libraries
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libspdlog-dev libfmt-dev libcpp-httplib-dev libssl-dev

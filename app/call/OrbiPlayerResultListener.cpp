@@ -3,16 +3,23 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 template <class Args>
 template <class Change>
 void OrbiPlayerResultListener::EventList<Args>::Replace(Change change) {
-    std::shared_ptr<const List> current = handlers_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*current);
-        change(*next);
-        if (handlers_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
-    }
+    std::shared_ptr<const List> replaced;  // released outside the lock: it may hold the last copy of a handler
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<List>(*handlers_);
+    change(*next);
+    replaced = std::exchange(handlers_, std::move(next));
+}
+
+template <class Args>
+std::shared_ptr<const typename OrbiPlayerResultListener::EventList<Args>::List>
+OrbiPlayerResultListener::EventList<Args>::Current() const {
+    std::lock_guard lock(mutex_);
+    return handlers_;
 }
 
 template <class Args>
@@ -32,7 +39,7 @@ void OrbiPlayerResultListener::EventList<Args>::Remove(HandlerId id) {
 
 template <class Args>
 bool OrbiPlayerResultListener::EventList<Args>::Raise(const Args& args) const {
-    const std::shared_ptr<const List> list = handlers_.load();
+    const std::shared_ptr<const List> list = Current();
     if (list->empty()) return false;
     for (const Entry& entry : *list) entry.handler(args);
     return true;

@@ -3,15 +3,17 @@
 // thread of its own, and raises them on two event lists: eventLoadedResult and eventResult.
 //
 // The lists may change while a report is raised on another thread: adding and removing a
-// handler replace the whole list with a compare-and-exchange loop, and a report raises the
-// list as it was when it came in (a handler removed meanwhile may still get that report). A
-// report with no handler attached is logged and dropped.
+// handler replace the whole list under a lock, and a report raises the list as it was when it
+// came in, outside the lock (a handler removed meanwhile may still get that report; a handler
+// may add or remove handlers). A plain lock rather than a lock-free pointer, so that the thread
+// sanitizer sees every hand-over. A report with no handler attached is logged and dropped.
 #include "call/ResultOrbiEventArgs.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,13 @@ private:
             Handler handler;
         };
         using List = std::vector<Entry>;
-        // Replaces the list by `change(copy of the list)` unless another thread replaced it first;
-        // then again with the newer list.
+        // Replaces the list by `change(copy of the list)`.
         template <class Change>
         void Replace(Change change);
+        std::shared_ptr<const List> Current() const;
 
-        std::atomic<std::shared_ptr<const List>> handlers_{std::make_shared<const List>()};
+        mutable std::mutex mutex_;
+        std::shared_ptr<const List> handlers_ = std::make_shared<const List>();  // guarded by mutex_
         std::atomic<std::uint64_t> lastId_{0};
     };
 

@@ -58,9 +58,9 @@ void WebManager::RegisterPacketType(C2S seqId, PacketReader reader) {
 }
 
 void WebManager::InitPatket() {
-    for (const auto& [seqId, reader] : PacketTypes())
-        _packetHandlerDic[seqId] = [this, reader](WebStatusCode statusCode,
-                                                  const std::shared_ptr<WebRequestState>& reqParam) {
+    for (const auto& [seqId, packetReader] : PacketTypes())
+        _packetHandlerDic[seqId] = [this, reader = packetReader](WebStatusCode statusCode,
+                                                                 const std::shared_ptr<WebRequestState>& reqParam) {
             (this->*reader)(statusCode, reqParam);
         };
 }

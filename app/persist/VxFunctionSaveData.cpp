@@ -42,6 +42,7 @@ template <class T>
 std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSuccess) {
     loadSuccess = false;
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
+    engine::RemoveStaleTemporaryFiles(path);
     std::optional<engine::MappedFile> file = engine::MappedFile::OpenIfExists(path);
     if (!file) return std::nullopt;
     std::string reason;

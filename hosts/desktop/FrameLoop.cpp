@@ -45,7 +45,7 @@ bool Save(const engine::Screenshot& shot, const std::filesystem::path& file) {
 }  // namespace
 
 int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog) {
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog, StatusOverlayView* statusOverlay) {
     std::optional<ScriptDriver> script;
     std::vector<std::string> scriptShots;  // files for the frame drawn next
     std::optional<ScriptLog> ownScriptLog;
@@ -96,7 +96,9 @@ int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const Ho
 
         list.Clear();
         engine::DrawScene(list);
-        engine::DrawUi(list);  // over the scene, under the overlay
+        engine::DrawUi(list);  // over the scene, under the overlays
+        if (statusOverlay)
+            statusOverlay->AppendTo(list, engine::Time::UnscaledSinceStart(), screen.CanvasSize(), screen.SafeAreaInCanvas());
         if (options.showFrameTime) overlay.AppendTo(list);
         if (display.TakePictureLost()) redraw.Invalidate();
         const ScreenSize size{screen.Width(), screen.Height()};

@@ -1,13 +1,14 @@
 #pragma once
 // The host's frame loop. Each frame: the window's input (or the script's) is fed, the engine
-// runs its frame, the draw list is made afresh (the 3D scene, the UI over it, the frame-time
-// overlay on top), drawn and shown when it changed (RedrawCheck.h), saved where screenshots
+// runs its frame, the draw list is made afresh (the 3D scene, the UI over it, the toasts and
+// spinner of `statusOverlay` over that, the frame-time overlay on top), drawn and shown when it changed (RedrawCheck.h), saved where screenshots
 // are asked for; then the loop waits
 // for the next frame at the screen's target rate (headless with --frames: no waiting). It ends
 // on an interrupt, the engine's quit request (window close, script quit) or after --frames;
 // the caller then shuts the application down in order.
 #include "HostOptions.h"
 #include "ScriptLog.h"
+#include "StatusOverlayView.h"
 
 #include <atomic>
 
@@ -22,4 +23,5 @@ class Engine;
 // window's size in pixels. The script's wait-log reads `scriptLog` (made before the application
 // started, so that its start-up lines count), else lines from the loop's start on.
 int RunFrameLoop(engine::Engine& engine, engine::DesktopScreen& screen, const HostOptions& options,
-                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog = nullptr);
+                 const std::atomic<bool>& interrupted, ScriptLog* scriptLog = nullptr,
+                 StatusOverlayView* statusOverlay = nullptr);

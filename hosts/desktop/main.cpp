@@ -6,9 +6,11 @@
 #include "FirstScene.h"
 #include "FrameLoop.h"
 #include "HostOptions.h"
+#include "NotificationPresenter.h"
 #include "ScriptDriver.h"
 #include "ScriptLog.h"
 #include "StartTemplate.h"
+#include "StatusOverlayView.h"
 
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
@@ -26,6 +28,7 @@
 #include "engine/platform/DesktopScreen.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/FreedesktopNotifications.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
@@ -102,6 +105,8 @@ int Run(const HostOptions& options) {
     platform.push = &push;
     platform.urlOpener = &urlOpener;
     platform.cameras = cameras.get();
+    StatusOverlayView statusOverlay;
+    platform.overlay = &statusOverlay;
     platform.webViews = &webViews;
     platform.launchCallContentsId = options.callContentsId;
 
@@ -121,7 +126,15 @@ int Run(const HostOptions& options) {
 
     engine::SteadyClock clock;
     engine::Engine engine(clock);
-    engine.AddPump(engine::FramePhase::Network, [&notifications] { notifications.Poll(UtcMillisNow()); });
+    // Due reservations show as a banner in the window, and through the desktop's notification
+    // service too when the program has a window (a headless run never pops up on a desktop).
+    std::unique_ptr<engine::FreedesktopNotifications> desktopNotifications;
+    if (!options.headless) desktopNotifications = std::make_unique<engine::FreedesktopNotifications>();
+    NotificationPresenter presenter(notifications, desktopNotifications.get());
+    engine.AddPump(engine::FramePhase::Network, [&notifications, &presenter] {
+        notifications.Poll(UtcMillisNow());
+        presenter.Update();
+    });
     RegisterFirstScene(engine.Scenes());
     engine.Scenes().LoadScene(kFirstSceneName);
 
@@ -140,7 +153,7 @@ int Run(const HostOptions& options) {
     } shutdown{preferences};
 
     if (options.templateName) StartTemplate(*options.templateName);
-    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr);
+    return RunFrameLoop(engine, screen, options, quitRequested, scriptLog ? &*scriptLog : nullptr, &statusOverlay);
 }
 
 }  // namespace

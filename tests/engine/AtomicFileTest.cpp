@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -69,6 +72,45 @@ TEST(AtomicFileWriter, AnUnfinishedReplacementLeavesTheOldFile) {
         EXPECT_EQ(ReadText(file), "old") << c.what;
         EXPECT_EQ(FilesIn(folder.Path()), 1u) << c.what << ": no temporary file is left behind";
     }
+}
+
+// A replacement keeps the permissions someone gave the file; a new file is its owner's only.
+TEST(AtomicFileWriter, AReplacedFileKeepsItsPermissions) {
+    auto modeOf = [](const std::filesystem::path& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        return status.st_mode & 0777;
+    };
+    TempDirectory folder;
+    const std::filesystem::path file = folder / "save";
+    engine::WriteFileAtomically(file, "new");
+    EXPECT_EQ(modeOf(file), 0600u);
+    for (mode_t mode : {0644u, 0640u, 0400u}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        engine::WriteFileAtomically(file, "replaced");
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(ReadText(file), "replaced");
+    }
+}
+
+// What a killed process left beside a file goes at the next start; nothing else does.
+TEST(AtomicFileWriter, StaleTemporaryFilesOfAFileAreRemoved) {
+    TempDirectory folder;
+    const std::set<std::string> stale = {"save.tmpA1b2C3", "save.tmpzzzzzz"};
+    const std::set<std::string> kept = {"save", "save.tmp", "save.tmpA1b2C", "save.tmpA1b2C34", "other.tmpA1b2C3",
+                                        "save.corrupt"};
+    for (const std::string& name : stale) WriteText(folder / name, "half a save");
+    for (const std::string& name : kept) WriteText(folder / name, "kept");
+    std::filesystem::create_directory(folder / "save.tmpFOLDER");
+
+    engine::RemoveStaleTemporaryFiles(folder / "save");
+
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) left.insert(entry.path().filename());
+    std::set<std::string> expected = kept;
+    expected.insert("save.tmpFOLDER");
+    EXPECT_EQ(left, expected);
+    engine::RemoveStaleTemporaryFiles(folder / "missing-folder" / "save");  // nothing to do, no error
 }
 
 }  // namespace

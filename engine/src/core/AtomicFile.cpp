@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +53,16 @@ private:
     int fd_;
 };
 
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryRandomLength = 6;  // mkostemp's XXXXXX
+
+// The permissions the replacement takes: those of the file it replaces, else the owner's only.
+mode_t ModeFor(const std::filesystem::path& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 0777;
+    return 0600;
+}
+
 // A rename is on disk only once its folder is.
 void SyncFolder(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -72,7 +83,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move
         std::filesystem::create_directories(path_.parent_path(), ec);
         if (ec) Fail(path_.parent_path(), "create folder", ec.value());
     }
-    temp_ = path_.string() + ".tmpXXXXXX";
+    temp_ = path_.string() + std::string(kTemporarySuffix) + std::string(kTemporaryRandomLength, 'X');
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) Fail(path_, "create a temporary file beside", errno);
 }
@@ -112,6 +123,7 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
     if (fd_ < 0) throw std::logic_error("AtomicFileWriter::Commit twice");
+    if (::fchmod(fd_, ModeFor(path_)) != 0) Abandon("set the permissions of", errno);
     if (::fsync(fd_) != 0) Abandon("flush", errno);
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) Abandon("flush", errno);
@@ -125,6 +137,27 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     AtomicFileWriter file(path);
     file.Write(bytes);
     file.Commit();
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string prefix = path.filename().string() + std::string(kTemporarySuffix);
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;  // no folder yet: nothing left behind
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const bool temporary = name.size() == prefix.size() + kTemporaryRandomLength && name.rfind(prefix, 0) == 0;
+        std::error_code kind;
+        if (!temporary || !entry.is_regular_file(kind)) continue;
+        if (std::filesystem::remove(entry.path(), kind)) {
+            ++removed;
+        } else {
+            log::Warning("the stale temporary file {0} could not be removed: {1}", entry.path().string(), kind.message());
+        }
+    }
+    if (removed > 0) log::Info("Removed {0} temporary file(s) that an interrupted save of {1} left behind", removed, path.string());
 }
 
 }  // namespace engine

@@ -33,7 +33,8 @@ void DelayedCalls::RunDue(double now) {
         if (call.due <= now + kTimeTolerance) due.emplace_back(call.due, call.sequence);
     std::sort(due.begin(), due.end());
 
-    for (const auto& [time, sequence] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t sequence = entry.second;
         auto found = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.sequence == sequence; });
         if (found == calls_.end()) continue;  // cancelled by an earlier call
         Handle<Component> host = found->hostHandle;

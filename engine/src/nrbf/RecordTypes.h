@@ -29,6 +29,10 @@ std::string DescribeRecord(std::uint8_t type);
 
 // A member or element value as read, before references are resolved.
 struct Raw {
+    struct Span {
+        std::uint32_t start;
+        std::uint32_t length;
+    };
     enum class Tag : std::uint8_t { Null, NullRun, Boolean, Int32, Int64, Single, Double, String, Ref, Node };
     union {
         bool boolean;
@@ -37,10 +41,7 @@ struct Raw {
         float single;
         double real;
         std::uint32_t node;  // index into nodes
-        struct {
-            std::uint32_t start;
-            std::uint32_t length;
-        } text;  // String: the bytes in the data
+        Span text;           // String: the bytes in the data
     };
     std::uint32_t offset = 0;  // where it was read
     Tag tag = Tag::Null;

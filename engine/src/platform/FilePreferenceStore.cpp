@@ -39,8 +39,9 @@ void FilePreferenceStore::Save() {
     MemoryPreferenceStore::Save();
     if (Revision() == savedRevision_) return;
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : AllValues()) {
-        std::visit([&document, &key](const auto& held) { document[key] = held; }, value);
+    for (const auto& entry : AllValues()) {
+        const auto& key = entry.first;
+        std::visit([&document, &key](const auto& held) { document[key] = held; }, entry.second);
     }
     try {
         detail::SaveJsonFile(file_, document);

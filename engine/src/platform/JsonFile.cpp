@@ -28,6 +28,7 @@ void SetAside(const std::filesystem::path& file, std::string_view what, std::str
 
 bool LoadJsonFile(const std::filesystem::path& file, std::string_view what,
                   const std::function<void(const nlohmann::json&)>& apply) {
+    RemoveStaleTemporaryFiles(file);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return false;
     try {

@@ -29,6 +29,7 @@ std::string NewId(std::size_t length) {
 }  // namespace
 
 std::string KeptRandomId(const std::filesystem::path& file, std::size_t length, std::string_view what) {
+    RemoveStaleTemporaryFiles(file);
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         std::ifstream in(file, std::ios::binary);

@@ -82,7 +82,7 @@ void DrawList::Add(DrawCommand command) { commands_.push_back(std::move(command)
 
 // Built in place: GCC 12 warns, wrongly, of uninitialised variant storage when a small command
 // is made and then moved into the list.
-void DrawList::PushClip(Rect rect) { commands_.emplace_back(std::in_place_type<DrawPushClip>, rect); }
+void DrawList::PushClip(Rect rect) { commands_.emplace_back(std::in_place_type<DrawPushClip>, DrawPushClip{rect}); }
 void DrawList::PopClip() { commands_.emplace_back(std::in_place_type<DrawPopClip>); }
 
 }  // namespace engine

@@ -54,7 +54,7 @@ std::size_t TextCache::Hash::Of(std::string_view text, const TextStyle& style) {
 
 TextBlock& TextCache::Get(std::string_view text, const TextStyle& style, std::uint64_t frame) {
     auto it = entries_.find(KeyView{text, style});
-    if (it == entries_.end()) it = entries_.emplace(Key{std::string(text), style}, Entry{Layout(text, style)}).first;
+    if (it == entries_.end()) it = entries_.emplace(Key{std::string(text), style}, Entry{LayOutText(fonts_, text, style)}).first;
     it->second.lastUsed = frame;
     return it->second.block;
 }
@@ -63,8 +63,8 @@ void TextCache::Sweep(std::uint64_t oldestFrame) {
     std::erase_if(entries_, [oldestFrame](const auto& item) { return item.second.lastUsed < oldestFrame; });
 }
 
-TextBlock TextCache::Layout(std::string_view text, const TextStyle& style) {
-    TTF_Font* font = fonts_.Get(style.pixelSize, style.weight);
+TextBlock LayOutText(FontLibrary& fonts, std::string_view text, const TextStyle& style) {
+    TTF_Font* font = fonts.Get(style.pixelSize, style.weight);
     std::string piece;
     const MeasureText measure = [font, &piece](std::string_view part) {
         piece.assign(part);

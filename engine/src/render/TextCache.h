@@ -32,6 +32,9 @@ struct TextBlock {
     bool rendered = false;
 };
 
+// The lines of `text` in `style` and the size they take, without rendering them.
+TextBlock LayOutText(FontLibrary& fonts, std::string_view text, const TextStyle& style);
+
 class TextCache {
 public:
     explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
@@ -75,7 +78,6 @@ private:
         TextBlock block;
         std::uint64_t lastUsed = 0;
     };
-    TextBlock Layout(std::string_view text, const TextStyle& style);
 
     FontLibrary& fonts_;
     std::unordered_map<Key, Entry, Hash, Equal> entries_;

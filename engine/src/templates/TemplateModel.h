@@ -17,13 +17,15 @@
 
 namespace engine {
 
+struct TemplateField;
+
 struct TemplateValue {
     enum class Kind { Plain, Object, List, Record };
     Kind kind = Kind::Plain;
     FieldValue plain;                                            // Plain
     int node = -1;                                               // Object: the target, -1 for none
     std::vector<TemplateValue> items;                            // List
-    std::vector<std::pair<std::string, TemplateValue>> members;  // Record
+    std::vector<TemplateField> members;                          // Record
 };
 
 struct TemplateField {

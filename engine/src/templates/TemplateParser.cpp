@@ -293,7 +293,7 @@ private:
             ExpectObject(body, at);
             value.kind = TemplateValue::Kind::Record;
             for (const auto& item : body.items())
-                value.members.emplace_back(item.key(), ParseValue(item.value(), at + ": " + item.key()));
+                value.members.push_back({item.key(), ParseValue(item.value(), at + ": " + item.key())});
         } else if (tag == "event") {
             if (!body.is_array()) Fail(at, std::string("expected a list of bindings, found ") + JsonKind(body));
             value.kind = TemplateValue::Kind::List;
@@ -339,10 +339,10 @@ private:
         TemplateValue targetValue;
         targetValue.kind = TemplateValue::Kind::Object;
         targetValue.node = target;
-        record.members.emplace_back("target", std::move(targetValue));
-        record.members.emplace_back("operation", Plain(operation));
-        if (typeName) record.members.emplace_back("component", Plain(*typeName));
-        if (argument) record.members.emplace_back("argument", Plain(*argument));
+        record.members.push_back({"target", std::move(targetValue)});
+        record.members.push_back({"operation", Plain(operation)});
+        if (typeName) record.members.push_back({"component", Plain(*typeName)});
+        if (argument) record.members.push_back({"argument", Plain(*argument)});
         return record;
     }
 

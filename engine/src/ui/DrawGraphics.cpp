@@ -24,8 +24,11 @@ struct Target {
     bool visible = false;
 };
 
-Target Aim(const UiNode& node, const Rect& local, Color color, const Rect& clip) {
+// The graphic's colour times its tint, faded by the groups above it.
+Target Aim(const UiNode& node, const Rect& local, const Graphic& graphic, const Rect& clip) {
     Target target;
+    const Color& tint = graphic.tint;
+    Color color{graphic.color.r * tint.r, graphic.color.g * tint.g, graphic.color.b * tint.b, graphic.color.a * tint.a};
     color.a *= node.alpha;
     if (local.width <= 0 || local.height <= 0 || color.a <= 0) return target;
     target.color = color;
@@ -94,7 +97,7 @@ void DrawImage(DrawList& list, const Image& image, const UiNode& node, const Rec
         local.width *= fill;
         uv.width *= fill;
     }
-    const Target target = Aim(node, local, image.color, clip);
+    const Target target = Aim(node, local, image, clip);
     if (!target.visible) return;
     if (textured) {
         list.AddQuad(target.corners, image.sprite->texture, uv, target.color);
@@ -111,7 +114,7 @@ void DrawImage(DrawList& list, const Image& image, const UiNode& node, const Rec
         case Image::Shape::Circle: {
             const Vector2 centre = local.Center();
             const Rect square{centre.x - shorter / 2, centre.y - shorter / 2, shorter, shorter};
-            const Target circle = Aim(node, square, image.color, clip);
+            const Target circle = Aim(node, square, image, clip);
             if (circle.visible) DrawRounded(list, node, square, shorter / 2, circle);
             return;
         }
@@ -122,7 +125,7 @@ void DrawImage(DrawList& list, const Image& image, const UiNode& node, const Rec
 }
 
 void DrawRawImage(DrawList& list, const RawImage& image, const UiNode& node, const Rect& clip) {
-    const Target target = Aim(node, node.placement.rect, image.color, clip);
+    const Target target = Aim(node, node.placement.rect, image, clip);
     if (!target.visible) return;
     if (image.texture) list.AddQuad(target.corners, image.texture, image.uvRect, target.color);
     else list.AddQuad(target.corners, nullptr, kWholeTexture, target.color);
@@ -130,7 +133,7 @@ void DrawRawImage(DrawList& list, const RawImage& image, const UiNode& node, con
 
 void DrawTextGraphic(DrawList& list, const Text& text, const UiNode& node, const Rect& clip) {
     if (text.text.empty()) return;
-    const Target target = Aim(node, node.placement.rect, text.color, clip);
+    const Target target = Aim(node, node.placement.rect, text, clip);
     if (!target.visible) return;
     // Texts are laid out upright in the bounds of their rectangle, scaled with it.
     const float scale = ScreenLength(node.placement.toWorld.y);

@@ -1,6 +1,7 @@
 // The registrations of the drawing UI components: what templates may set on them.
 #include "engine/assets/AssetFields.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -38,4 +39,11 @@ const ComponentRegistration<Text, Graphic> kText("Text", [](TypeBuilder<Text>& t
 });
 
 }  // namespace
+
+float Text::PreferredWidth() const { return MeasureText(text, fontSize, bold, std::nullopt).x; }
+
+float Text::PreferredHeight(float width) const {
+    return MeasureText(text, fontSize, bold, wrap ? std::optional<float>(width) : std::nullopt).y;
+}
+
 }  // namespace engine

@@ -144,7 +144,9 @@ TEST_F(SettingTest, DeletionsInEditModeAreStoredOnlyOnComplete) {
         RunFor(0.6);
         EXPECT_FALSE(root) << "the page closes after its closing run";
         EXPECT_EQ(OpenViews(), 0u);
-        if (!c.complete) EXPECT_EQ(OpenSetting().ReserveItems().size(), 3u);
+        if (!c.complete) {
+            EXPECT_EQ(OpenSetting().ReserveItems().size(), 3u);
+        }
         BaseUI::ReleaseTopView();
         RunFor(0.6);
     }

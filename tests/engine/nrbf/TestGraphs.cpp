@@ -33,9 +33,10 @@ bool SameGraph(const Value& a, const Value& b) {
         // Entries in any order: the writer stores them in the order of .NET's buckets.
         const Hashtable& y = AsHashtable(b);
         if ((*x)->entries.size() != y.entries.size()) return false;
-        for (const auto& [key, value] : (*x)->entries) {
-            const auto match = std::find_if(y.entries.begin(), y.entries.end(), [&](const auto& e) { return e.first == key; });
-            if (match == y.entries.end() || !SameGraph(value, match->second)) return false;
+        for (const auto& entry : (*x)->entries) {
+            const auto match =
+                std::find_if(y.entries.begin(), y.entries.end(), [&](const auto& e) { return e.first == entry.first; });
+            if (match == y.entries.end() || !SameGraph(entry.second, match->second)) return false;
         }
         return true;
     }

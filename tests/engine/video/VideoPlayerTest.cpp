@@ -98,7 +98,8 @@ TEST_F(VideoPlayerTest, SeekingByFrameShowsExactlyThatFrameAndStaysInsideTheVide
     ASSERT_TRUE(StepUntil([&] { return player.IsPrepared(); }));
 
     // The video has one key frame; an exact seek still lands on the frame asked for.
-    for (const auto& [asked, landed] : {std::pair{7, 7}, std::pair{100, 19}, std::pair{-5, 0}, std::pair{12, 12}}) {
+    for (const auto& seek : {std::pair{7, 7}, std::pair{100, 19}, std::pair{-5, 0}, std::pair{12, 12}}) {
+        const int asked = seek.first, landed = seek.second;
         events.clear();
         player.SetFrame(asked);
         ASSERT_TRUE(StepUntil([&] { return Has("seek completed"); })) << asked;

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file replacement that a crash cannot tear: the bytes go to a temporary file in the
-// same folder, are flushed to disk, then renamed over the target, and the folder is flushed.
-// Missing folders are made.
+// same folder ("NAME.tmpXXXXXX"), are flushed to disk, then renamed over the target, and the
+// folder is flushed. Missing folders are made. A replaced file keeps its permissions; a new one
+// is readable and writable by its owner only.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,5 +44,10 @@ private:
 
 // The whole replacement at once; throws FileError as AtomicFileWriter.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files that replacements of `path` left behind when their process ended
+// half-way (a crash, a kill, a power loss), and logs how many. Call it when the file is read at
+// start, before this process writes it.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -35,20 +35,20 @@ struct FieldValue {
                                  ObjectRef, AssetRef, FieldList, FieldRecord>;
 
     FieldValue() = default;
-    FieldValue(bool value) : value(value) {}
-    FieldValue(int value) : value(value) {}
-    FieldValue(float value) : value(value) {}
-    FieldValue(double value) : value(static_cast<float>(value)) {}
-    FieldValue(const char* value) : value(std::string(value)) {}
-    FieldValue(std::string value) : value(std::move(value)) {}
-    FieldValue(Vector2 value) : value(value) {}
-    FieldValue(Vector3 value) : value(value) {}
-    FieldValue(Vector4 value) : value(value) {}
-    FieldValue(Color value) : value(value) {}
-    FieldValue(ObjectRef value) : value(std::move(value)) {}
-    FieldValue(AssetRef value) : value(std::move(value)) {}
-    FieldValue(FieldList value) : value(std::move(value)) {}
-    FieldValue(FieldRecord value) : value(std::move(value)) {}
+    FieldValue(bool value);
+    FieldValue(int value);
+    FieldValue(float value);
+    FieldValue(double value);
+    FieldValue(const char* value);
+    FieldValue(std::string value);
+    FieldValue(Vector2 value);
+    FieldValue(Vector3 value);
+    FieldValue(Vector4 value);
+    FieldValue(Color value);
+    FieldValue(ObjectRef value);
+    FieldValue(AssetRef value);
+    FieldValue(FieldList value);
+    FieldValue(FieldRecord value);
 
     template <class T>
     const T* As() const {
@@ -65,5 +65,22 @@ struct FieldMember {
     std::string name;
     FieldValue value;
 };
+
+// Defined once FieldMember is complete: building the variant looks at every alternative, and
+// a vector of an incomplete type may not be (clang checks this eagerly).
+inline FieldValue::FieldValue(bool value) : value(value) {}
+inline FieldValue::FieldValue(int value) : value(value) {}
+inline FieldValue::FieldValue(float value) : value(value) {}
+inline FieldValue::FieldValue(double value) : value(static_cast<float>(value)) {}
+inline FieldValue::FieldValue(const char* value) : value(std::string(value)) {}
+inline FieldValue::FieldValue(std::string value) : value(std::move(value)) {}
+inline FieldValue::FieldValue(Vector2 value) : value(value) {}
+inline FieldValue::FieldValue(Vector3 value) : value(value) {}
+inline FieldValue::FieldValue(Vector4 value) : value(value) {}
+inline FieldValue::FieldValue(Color value) : value(value) {}
+inline FieldValue::FieldValue(ObjectRef value) : value(std::move(value)) {}
+inline FieldValue::FieldValue(AssetRef value) : value(std::move(value)) {}
+inline FieldValue::FieldValue(FieldList value) : value(std::move(value)) {}
+inline FieldValue::FieldValue(FieldRecord value) : value(std::move(value)) {}
 
 }  // namespace engine

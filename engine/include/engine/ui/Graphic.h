@@ -11,6 +11,9 @@ namespace engine {
 class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
+    // Multiplies `color` when drawn: what a control shows of its state (a Button pressed or
+    // disabled), kept apart from the colour a template or code gives.
+    Color tint{1, 1, 1, 1};
     // Hit by pointers: a press on its rectangle goes to the controls of this object and its
     // parents, and nothing under it is hit.
     bool raycastTarget = true;

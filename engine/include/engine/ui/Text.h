@@ -18,6 +18,11 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool bold = false;
+
+    // The room the text asks for (reference units, TextMeasure.h): its widest line as written,
+    // and its height when its lines are wrapped at `width` (when `wrap` is set).
+    float PreferredWidth() const;
+    float PreferredHeight(float width) const;
 };
 
 }  // namespace engine
