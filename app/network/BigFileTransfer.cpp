@@ -80,7 +80,7 @@ void BigFileTransfer::StartThread() {
     _stopThread = false;
     try {
         _thread = std::thread([this] { RunThread(); });
-        engine::log::Info("BigFileTransfer StartThread!!!");
+        engine::log::Debug("BigFileTransfer StartThread!!!");
     } catch (const std::exception& error) {
         engine::log::Error("BigFileTransfer cannot start its worker thread: {0}. Queued packages are not unpacked.",
                            error.what());
