@@ -52,11 +52,11 @@ std::string AssetBundleLoader::GetAssetBundleRelativePath() {
 
 void AssetBundleLoader::InitBasePath() {
     const std::string basePath = GetAssetBundleRelativePath();
-    engine::log::Info("basePath: {0}", basePath);
+    engine::log::Debug("basePath: {0}", basePath);
     _asyncBasePath = basePath + "/" + Build::_assetBundleBasePath + Build::GetPlatformName() + "/";
     _syncBasePath = _asyncBasePath;
-    engine::log::Info("_asyncBasePath: {0}", _asyncBasePath);
-    engine::log::Info("_syncBasePath: {0}", _syncBasePath);
+    engine::log::Debug("_asyncBasePath: {0}", _asyncBasePath);
+    engine::log::Debug("_syncBasePath: {0}", _syncBasePath);
 }
 
 void AssetBundleLoader::LoadAssetBundleManifest() {

@@ -12,7 +12,7 @@ void ResourceManager::Initialize() {
     engine::GameObject& object = GetGameObject().CreateChild("AssetBundleLoader");
     _assetBundleLoader = &object.AddComponent<KrAssetBundle::AssetBundleLoader>();
     KrAssetBundle::AssetBundleLoader::InitBasePath();
-    engine::log::Info("_assetBundleLoader Initialize!!!");
+    engine::log::Debug("_assetBundleLoader Initialize!!!");
 }
 
 void ResourceManager::OnUpdate(float elapsedTime) {

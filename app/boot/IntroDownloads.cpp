@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -162,8 +163,12 @@ void IntroManager::EnterRecoveryFile() {
         ChangeStep(IntroStep::Recovery);
         return;
     }
-    _tempCharacterQueue.assign(items.begin(), items.end());
-    _totalThumbCount = static_cast<int>(items.size());
+    // A content listed in two categories has two items and one package: it is fetched once.
+    for (Character* item : items)
+        if (std::none_of(_tempCharacterQueue.begin(), _tempCharacterQueue.end(),
+                         [&](const Character* queued) { return queued->Id() == item->Id(); }))
+            _tempCharacterQueue.push_back(item);
+    _totalThumbCount = static_cast<int>(_tempCharacterQueue.size());
     *_downloadProgress = 0;
     engine::log::Info("Total character count: {0}", _totalThumbCount);
     SendRecoveryHead();

@@ -329,6 +329,7 @@ engine::Routine IntroManager::LoadMainRoutine() {
         scenes.RegisterBuilder(kMainSceneName, [](engine::Scene&) {});
     }
     // Loading in single mode ends this scene, and with it this routine.
+    engine::log::Info("Loading the scene {0}", kMainSceneName);
     scenes.LoadScene(kMainSceneName, engine::LoadSceneMode::Single);
     co_return;
 }

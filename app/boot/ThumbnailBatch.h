@@ -1,7 +1,8 @@
 #pragma once
 // One boot's thumbnail downloads: every address once, each under a fresh request id, into a
 // temporary file beside its cache file. The cached picture is replaced only when its new file
-// has arrived whole; a failed download leaves the old picture (or none) and no partial file.
+// has arrived whole and is a PNG or JPEG picture; otherwise the old picture (or none) stays and
+// no partial file is left.
 // Main thread only.
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ public:
     // leaving out addresses that have no cache file or cannot be fetched.
     std::vector<Request> Begin(const std::vector<std::string>& urls);
     // An answer to one of this batch's requests: its file replaces the cached picture when
-    // `success`, else it is removed. False (and nothing done) for a request id not in the
+    // `success` and it is a picture, else it is removed. False (and nothing done) for a request id not in the
     // batch, or one answered already.
     bool Finish(std::int32_t requestId, bool success);
 

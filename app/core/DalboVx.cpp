@@ -63,15 +63,15 @@ void DalboVx::Initialize() {
     VxUtil::MainThreadInvoke::Instance();
     VxInterpreter::Instance();
     SaveManager::Instance();
-    engine::log::Info("DalboVx Initialize: SaveManager!!!");
+    engine::log::Debug("DalboVx Initialize: SaveManager!!!");
     FirebaseManager::Instance();
-    engine::log::Info("DalboVx Initialize: FirebaseManager!!!");
+    engine::log::Debug("DalboVx Initialize: FirebaseManager!!!");
     CharacterManager::Instance();
-    engine::log::Info("DalboVx Initialize: CharacterManager!!!");
+    engine::log::Debug("DalboVx Initialize: CharacterManager!!!");
     WebViewManager::Instance();
     _initialized = true;
     BigFileTransfer::Instance().Run();
-    engine::log::Info("DalboVx Initialize: BigFileTransfer!!!");
+    engine::log::Debug("DalboVx Initialize: BigFileTransfer!!!");
 }
 
 // Releases in the fixed order: the request manager, the push service, local notifications,
@@ -184,7 +184,7 @@ void DalboVx::SetScreenResolution() {
     const int height = screen.Height();
     const float rate = static_cast<float>(screen.Width()) / static_cast<float>(height);
     const float referenceRate = static_cast<float>(_referenceScreenWidth) / static_cast<float>(_referenceScreenHeight);
-    engine::log::Info("SetScreenResolution: rate: {0}, {1}", rate, referenceRate);
+    engine::log::Debug("SetScreenResolution: rate: {0}, {1}", rate, referenceRate);
     if (rate > referenceRate) {
         const int width = static_cast<int>(referenceRate * static_cast<float>(height));
         screen.SetResolution(width, height, engine::FullScreenMode::FullScreenWindow);

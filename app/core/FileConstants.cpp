@@ -9,7 +9,7 @@
 void FileConstants::InitPath() {
     if (!_applicationDataPath.empty()) return;
     _applicationDataPath = engine::Platform().persistentDataPath.string();
-    engine::log::Info("_applicationDataPath: {0}", _applicationDataPath);
+    engine::log::Debug("_applicationDataPath: {0}", _applicationDataPath);
 }
 
 std::string FileConstants::GetPathForDocumentsFile(std::string_view fileName) {

@@ -35,7 +35,7 @@ public:
     // forgotten.
     static void DestroyInstance() {
         if (engine::GameObject* object = _obj.Get()) {
-            engine::log::Info("{0} Destroy.", object->Name());
+            engine::log::Debug("{0} Destroy.", object->Name());
             engine::Destroy(object);
         }
         _obj.Reset();

@@ -20,7 +20,7 @@ DesktopInterpreter& DesktopInterpreter::Instance() {
     engine::DontDestroyOnLoad(object);
     DesktopInterpreter& bridge = object.AddComponent<DesktopInterpreter>();
     Install(bridge);
-    engine::log::Info("DesktopInterpreter Instance!!!");
+    engine::log::Debug("DesktopInterpreter Instance!!!");
     return bridge;
 }
 

@@ -20,7 +20,7 @@ FirebaseManager::FirebaseManager() { InitializeFirebase(); }
 FirebaseManager::~FirebaseManager() { Release(); }
 
 void FirebaseManager::InitializeFirebase() {
-    engine::log::Info("InitializeFirebase!!!");
+    engine::log::Debug("InitializeFirebase!!!");
     engine::PushService* service = Service();
     if (service == nullptr) return;
     // Initialising again must not double the event handlers.
@@ -31,7 +31,7 @@ void FirebaseManager::InitializeFirebase() {
     }
     // The check may end on another thread, after this object is gone: the handler captures nothing.
     service->CheckAndFixDependencies([](engine::PushDependencyStatus status) {
-        if (status == engine::PushDependencyStatus::Available) engine::log::Info("Firebase is ready to use.");
+        if (status == engine::PushDependencyStatus::Available) engine::log::Debug("Firebase is ready to use.");
         else engine::log::Error("Could not resolve all Firebase dependencies: {0}", engine::ToString(status));
     });
     service->SetCrashReportUserId(ApplicationConstants::GetDeviceId());
@@ -50,7 +50,7 @@ void FirebaseManager::Subscribe(const std::string& subScribe) {
     }
     engine::PushService* service = Service();
     if (service == nullptr) return;
-    service->SubscribeTopic(subScribe, [subScribe] { engine::log::Info("Subscribed Task Fired.: {0}", subScribe); });
+    service->SubscribeTopic(subScribe, [subScribe] { engine::log::Debug("Subscribed Task Fired.: {0}", subScribe); });
 }
 
 void FirebaseManager::SetNotification(bool enable) {
@@ -70,7 +70,7 @@ void FirebaseManager::SetNotification(bool enable) {
 
 void FirebaseManager::OnTokenReceived(const std::string& token) {
     // The token identifies the installation to the push service: it stays out of the log.
-    engine::log::Info("Received Registration Token: ");
+    engine::log::Debug("Received Registration Token: ");
     {
         std::lock_guard lock(_mutex);
         _token = token;

@@ -1,14 +1,15 @@
 #include "platform/MainThreadInvoke.h"
 
 #include <exception>
+#include <iterator>
 
 namespace VxUtil {
 namespace {
 const engine::ComponentRegistration<MainThreadInvoke> kRegistration("MainThreadInvoke", [](auto&) {});
 }  // namespace
 
-std::recursive_mutex& MainThreadInvoke::Lock() {
-    static std::recursive_mutex lock;
+std::mutex& MainThreadInvoke::Lock() {
+    static std::mutex lock;
     return lock;
 }
 
@@ -26,17 +27,26 @@ void MainThreadInvoke::Add(std::function<void()> action, std::string name) {
 void MainThreadInvoke::Awake() { engine::DontDestroyOnLoad(GetGameObject()); }
 
 void MainThreadInvoke::Update() {
-    std::lock_guard lock(Lock());
-    auto& actions = Actions();
-    while (!actions.empty()) {
-        InvokeAction entry = std::move(actions.front());
-        actions.pop_front();
-        if (PROVIDE_STACK) engine::log::Info("MTI dequeued: {0}", entry.name);
-        try {
-            entry.action();
-        } catch (const std::exception& error) {
-            engine::log::Error("MTI action {0} failed: {1}", entry.name, error.what());
-            return;
+    for (;;) {
+        std::deque<InvokeAction> batch;
+        {
+            std::lock_guard lock(Lock());
+            batch.swap(Actions());
+        }
+        if (batch.empty()) return;
+        while (!batch.empty()) {
+            InvokeAction entry = std::move(batch.front());
+            batch.pop_front();
+            if (PROVIDE_STACK) engine::log::Info("MTI dequeued: {0}", entry.name);
+            try {
+                entry.action();
+            } catch (const std::exception& error) {
+                engine::log::Error("MTI action {0} failed: {1}", entry.name, error.what());
+                std::lock_guard lock(Lock());
+                auto& actions = Actions();
+                actions.insert(actions.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+                return;
+            }
         }
     }
 }

@@ -4,6 +4,12 @@
 //
 // Add never touches the scene, so it is safe from any thread even before the host object
 // exists; the root object creates the host at start-up so that the queue is drained.
+//
+// Beside the engine's MainThreadDispatcher (drained in the frame's network step, an action
+// posted during a drain waits for the next frame, a throwing action is skipped) this queue is
+// the application's own: it takes actions before there is an engine, names each for the log,
+// runs in its host's Update, runs what an action adds in the same drain, and stops at the
+// first action that throws.
 #include "core/SingletonGameObject.h"
 
 #include <atomic>
@@ -28,13 +34,13 @@ public:
 
 protected:
     void Awake() override;
-    // Drains the queue. The lock is held while the actions run (it is re-entrant, so an action
-    // may add more, which run in the same drain); an action that throws ends the drain and the
-    // entries behind it run next frame.
+    // Drains the queue. The actions run outside the lock, so producers never wait for them
+    // (and an action may add more, which run in the same drain, or join a producer); an action
+    // that throws ends the drain and the entries behind it run next frame, still first.
     void Update() override;
 
 private:
-    static std::recursive_mutex& Lock();
+    static std::mutex& Lock();
     static std::deque<InvokeAction>& Actions();
 };
 

@@ -130,6 +130,8 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
             options.alwaysDraw = true;
         } else if (argument == "--show-frame-time") {
             options.showFrameTime = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
         } else if (argument == "--vsync") {
             options.vsync = true;
         } else if (argument == "--set") {
@@ -189,6 +191,7 @@ std::string HostUsage(const std::string& program) {
            "                     computer's cameras are used, none when headless\n"
            "  --deny-permission NAME  answer the runtime permission NAME (CAMERA,\n"
            "                     READ_PHONE_STATE, ...) as refused; repeatable\n"
+           "  --verbose          log the start-up and shutdown details too\n"
            "  --check            check the options, the settings and the script, then exit\n"
            "                     (0 when all is well, 2 with the reason otherwise)\n"
            "  --help             show this text\n\n"

@@ -30,7 +30,8 @@ struct HostOptions {
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;
-    bool checkOnly = false;  // --check: check the options and settings, start nothing
+    bool checkOnly = false;
+    bool verbose = false;    // --verbose: the log's debug lines too  // --check: check the options and settings, start nothing
 };
 
 struct HostOptionsResult {

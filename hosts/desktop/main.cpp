@@ -61,6 +61,7 @@ public:
 };
 
 int Run(const HostOptions& options) {
+    engine::log::SetDebugShown(options.verbose);
     // A script may wait for any line of the run, the first ones included.
     std::optional<ScriptLog> scriptLog;
     if (options.script) scriptLog.emplace();

@@ -1,7 +1,8 @@
 # Runs the desktop program headless for a few frames in a fresh data directory and checks that
-# the start-up and shutdown lines come in order.
+# the start-up and shutdown lines come in order (--verbose: with the details), and that without
+# --verbose the details stay out of the log.
 file(REMOVE_RECURSE ${DATA_DIR})
-execute_process(COMMAND ${PROGRAM} --headless --frames 3 --data-dir ${DATA_DIR}
+execute_process(COMMAND ${PROGRAM} --headless --frames 3 --data-dir ${DATA_DIR} --verbose
   RESULT_VARIABLE result ERROR_VARIABLE log OUTPUT_VARIABLE out TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the program exited with ${result}:\n${out}${log}")
@@ -25,3 +26,16 @@ foreach(line ${expected})
   endif()
   math(EXPR position "${position} + ${found}")
 endforeach()
+
+execute_process(COMMAND ${PROGRAM} --headless --frames 3 --data-dir ${DATA_DIR}
+  RESULT_VARIABLE result ERROR_VARIABLE log OUTPUT_VARIABLE out TIMEOUT 60)
+foreach(detail "DalboVx Initialize" "Received Registration Token" "_applicationDataPath")
+  string(FIND "${log}" "${detail}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "a detail reached the log without --verbose: \"${detail}\"\nlog:\n${log}")
+  endif()
+endforeach()
+string(FIND "${log}" "Application quit" found)
+if(result OR found EQUAL -1)
+  message(FATAL_ERROR "the quiet run did not end in order (exit ${result}):\n${log}")
+endif()

@@ -142,8 +142,7 @@ def icon_bell():
 
 def icon_mail():
     return [path("M 28 26 L 100 26 Q 114 26 114 40 L 114 88 Q 114 102 100 102 L 28 102 Q 14 102 14 88 "
-                 "L 14 40 Q 14 26 28 26 Z M 26 42 L 64 70 L 102 42 L 102 86 L 26 86 Z", fill_rule="evenodd"),
-            line([(24, 40), (64, 70), (104, 40)], 8, stroke="none")]
+                 "L 14 40 Q 14 26 28 26 Z M 26 42 L 64 70 L 102 42 L 102 86 L 26 86 Z", fill_rule="evenodd")]
 
 
 def icon_edit():

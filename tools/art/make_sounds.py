@@ -133,11 +133,30 @@ def ring():
     return buf
 
 
+# The music's tune, one bar of eighth notes a line as semitones above C4 (_: a rest), over the
+# chords C Am F G: a phrase, its answer, and a closing line that leads back to the start.
+_ = None
+TUNE = [
+    [16, _, 19, 16, 12, _, 14, 16],  # C
+    [21, _, 19, 16, 12, _, 16, _],  # Am
+    [17, _, 21, _, 24, 21, 17, _],  # F
+    [19, _, 14, _, 11, 14, 19, _],  # G
+    [16, 19, 24, _, 19, _, 16, 19],  # C
+    [21, _, 24, 21, 16, _, 12, _],  # Am
+    [17, 21, 24, _, 26, 24, 21, _],  # F
+    [19, _, 23, _, 26, _, 23, _],  # G
+    [24, _, 19, _, 16, 19, 16, 12],  # C
+    [12, _, 16, _, 21, _, 19, 16],  # Am
+    [17, _, 16, _, 14, 12, 14, _],  # F
+    [11, _, 14, _, 19, _, 14, _],  # G, back to the start
+]
+
+
 def bg_music():
     """A gentle 30 s loop in C major: marimba-like plucks over a soft pad and a round bass.
 
-    96 beats a minute, 12 bars of 4/4: C Am F G three times. Everything that rings past the end
-    wraps round to the start, so the loop has no seam.
+    96 beats a minute, 12 bars of 4/4: C Am F G three times under TUNE. Everything that rings
+    past the end wraps round to the start, so the loop has no seam.
     """
     rate = MUSIC_RATE
     beat = 60 / 96
@@ -155,8 +174,6 @@ def bg_music():
             pluck_cache[key] = partials(midi_hz(semi), length, rate, marimba, attack=0.003)
         return pluck_cache[key]
 
-    rng = random.Random(7)
-    pentatonic = [0, 2, 4, 7, 9, 12, 14, 16]
     for bar in range(bars):
         chord = chords[bar % 4]
         start = bar * 4 * beat
@@ -176,15 +193,11 @@ def bg_music():
         for b in (0, 2):
             add_wrapped(buf, int((start + b * beat) * rate),
                         [0.5 * s for s in partials(midi_hz(roots[bar % 4]), 1.0, rate, [(1.0, 1.0, 0.4), (2.0, 0.2, 0.2)])])
-        # The tune: eighth notes from the chord and the pentatonic scale, with rests.
-        for eighth in range(8):
-            if rng.random() < 0.3 and eighth % 2 == 1:
+        # The tune: eighth notes, the first and third beats a little louder.
+        for eighth, semi in enumerate(TUNE[bar]):
+            if semi is None:
                 continue
-            if eighth % 2 == 0:
-                semi = 12 + rng.choice(chord)
-            else:
-                semi = 12 + rng.choice(pentatonic)
-            level = 0.55 if eighth % 2 == 0 else 0.4
+            level = 0.55 if eighth % 4 == 0 else 0.42
             add_wrapped(buf, int((start + eighth * beat / 2) * rate), [level * s for s in pluck(semi, 0.9)])
         # An answering arpeggio, two octaves up, in every other bar.
         if bar % 2 == 1:

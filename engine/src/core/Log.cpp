@@ -29,8 +29,11 @@ spdlog::logger& Logger() {
 
 }  // namespace
 
+void log::SetDebugShown(bool shown) { Logger().set_level(shown ? spdlog::level::debug : spdlog::level::info); }
+
 void log::Write(LogLevel level, std::string_view text) {
     switch (level) {
+        case LogLevel::Debug: Logger().debug(text); break;
         case LogLevel::Info: Logger().info(text); break;
         case LogLevel::Warning: Logger().warn(text); break;
         case LogLevel::Error: Logger().error(text); break;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 namespace {
@@ -77,7 +78,7 @@ void DesktopPushService::SubscribeTopic(const std::string& topic, std::function<
                 std::lock_guard lock(mutex_);
                 subscriptions_.push_back(topic);
             }
-            log::Info("push: subscribed to topic {0}", topic);
+            log::Debug("push: subscribed to topic {0}", topic);
         } else {
             log::Warning("push: not subscribed to \"{0}\": a topic name is 1 to 900 of the characters "
                          "A-Z a-z 0-9 - _ . ~ %",
@@ -148,7 +149,14 @@ void DesktopPushService::Run() {
         tasks_.pop_front();
         running_ = true;
         lock.unlock();
-        task();
+        // A callback that throws loses its own event only: the worker and the process go on.
+        try {
+            task();
+        } catch (const std::exception& error) {
+            log::Error("a push callback failed: {0}", error.what());
+        } catch (...) {
+            log::Error("a push callback failed with an unknown exception");
+        }
         lock.lock();
         running_ = false;
         changed_.notify_all();

@@ -108,7 +108,7 @@ TEST_F(VxFunctionSaveData, AMissingFileIsTheFirstRun) {
     EXPECT_FALSE(VxFunction::LoadData<NotificationTable>(FileConstants::_notificationFile, loadSuccess).has_value());
     EXPECT_FALSE(loadSuccess);
     EXPECT_FALSE(std::filesystem::exists(PathOf("save")));
-    for (const engine::LogLine& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+    for (const engine::LogLine& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 }
 
 TEST_F(VxFunctionSaveData, SavingTwiceLeavesExactlyTheSecondGraph) {

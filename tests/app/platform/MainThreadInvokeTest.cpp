@@ -55,15 +55,31 @@ TEST_F(MainThreadInvokeTest, AnActionAddedByAnActionRunsInTheSameFrame) {
     EXPECT_THAT(ran, ::testing::ElementsAre("outer", "inner"));
 }
 
+// Actions run outside the queue's lock: one that waits for a thread adding to the queue
+// finishes (it used to wait for ever), and what that thread added runs in the same frame.
+TEST_F(MainThreadInvokeTest, AnActionMayJoinAThreadThatAddsActions) {
+    MainThreadInvoke::Add(
+        [this] {
+            ran.push_back("joining");
+            std::thread([this] { MainThreadInvoke::Add([this] { ran.push_back("from the thread"); }, "added"); })
+                .join();
+        },
+        "joining");
+    Frame();
+    EXPECT_THAT(ran, ::testing::ElementsAre("joining", "from the thread"));
+}
+
 TEST_F(MainThreadInvokeTest, AFailingActionLeavesTheRestForTheNextFrame) {
     engine::LogCapture log;
     MainThreadInvoke::Add([] { throw std::runtime_error("broken"); }, "broken");
     MainThreadInvoke::Add([this] { ran.push_back("after"); }, "after");
+    MainThreadInvoke::Add([this] { ran.push_back("last"); }, "last");
     Frame();
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken"));
+    MainThreadInvoke::Add([this] { ran.push_back("added later"); }, "added later");
     Frame();
-    EXPECT_THAT(ran, ::testing::ElementsAre("after"));
+    EXPECT_THAT(ran, ::testing::ElementsAre("after", "last", "added later"));
 }
 
 TEST_F(MainThreadInvokeTest, StackLoggingNamesEveryQueuedAndRunAction) {

@@ -188,6 +188,21 @@ TEST(DesktopPushService, DependenciesAreAvailableAndMessagesReachCurrentListener
     service.RemoveListener(&stays);
 }
 
+// A callback that throws is logged; the service's thread goes on with the next event.
+TEST(DesktopPushService, AThrowingCallbackIsLoggedAndTheServiceGoesOn) {
+    engine::LogCapture log;
+    TempDirectory folder;
+    DesktopPushService service(folder.Path());
+    service.SubscribeTopic("news", [] { throw std::runtime_error("the handler broke"); });
+    RecordingListener listener;
+    service.AddListener(&listener);
+    service.Deliver("operator");
+    service.WaitUntilIdle();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the handler broke"));
+    EXPECT_EQ(listener.Messages(), std::vector<std::string>{"operator"});
+    service.RemoveListener(&listener);
+}
+
 // A listener that leaves while its events may still be arriving must not be called after
 // RemoveListener returns: the listener is destroyed right after it.
 TEST(DesktopPushService, NoEventReachesAListenerAfterRemoveListener) {

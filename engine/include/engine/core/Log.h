@@ -1,6 +1,8 @@
 #pragma once
-// The engine's log: three levels, fmt-style formats ("{0}" placeholders), one process-wide
-// destination. Thread-safe. Tests capture lines with LogCapture.
+// The engine's log: three levels a user reads (information, warning, error) and a debug level
+// for start-up and shutdown chatter that only a developer needs, shown on request
+// (SetDebugShown); fmt-style formats ("{0}" placeholders), one process-wide destination.
+// Thread-safe. Tests capture lines with LogCapture, debug lines included.
 #include <fmt/format.h>
 
 #include <mutex>
@@ -10,7 +12,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -21,6 +23,13 @@ namespace log {
 
 void Write(LogLevel level, std::string_view text);
 
+// Whether debug lines reach the log's destination (off by default; captures always get them).
+void SetDebugShown(bool shown);
+
+template <class... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
 template <class... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
