@@ -37,7 +37,9 @@ TEST_F(BootPicturesTest, TheTermsPanel) {
 
 TEST_F(BootPicturesTest, AProgressStep) {
     // The package is held back, so the boot waits in its first download step.
-    server->SetFaults({.delay = {{"/files/resource/*", 30000}}});
+    contentserver::FaultSwitches faults;
+    faults.delay.push_back({"/files/resource/*", 30000});
+    server->SetFaults(faults);
     Boot();
     Agree();
     ASSERT_TRUE(StepUntil([&] { return StepNow() == IntroStep::PatchVersion; }));
