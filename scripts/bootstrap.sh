@@ -26,6 +26,8 @@ packages=(
   nginx
   # a virtual display for the window tests (xvfb-run)
   xvfb
+  # the Java bridge's JNI, its Java classes and the tests' embedded Java VM
+  openjdk-17-jdk-headless
 )
 
 missing=()

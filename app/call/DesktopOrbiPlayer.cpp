@@ -24,11 +24,13 @@ DesktopOrbiPlayer& DesktopOrbiPlayer::Instance() {
     return player;
 }
 
-// The picture is a canvas of its own over the whole screen, drawn after every other canvas.
+// The picture is a canvas of its own over the whole screen, drawn after every other canvas but
+// the song's controls.
 void DesktopOrbiPlayer::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
     engine::GameObject& screen = GetGameObject().CreateChild("Screen", engine::TransformKind::Rect);
-    screen.AddComponent<engine::Canvas>().sortingOrder = std::numeric_limits<int>::max();
+    // One below the top, which is the song's controls.
+    screen.AddComponent<engine::Canvas>().sortingOrder = std::numeric_limits<int>::max() - 1;
     auto& video = screen.AddComponent<engine::VideoPlayer>();
     auto& image = screen.AddComponent<engine::RawImage>();
     image.texture = video.Texture();
@@ -62,6 +64,8 @@ void DesktopOrbiPlayer::PlayContents(const std::string& filePath) {
     video->SetUrl(filePath);
     video->Play();
 }
+
+void DesktopOrbiPlayer::Stop() { Close(); }
 
 void DesktopOrbiPlayer::Release() {
     if (!resultListener) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The song player of the desktop build: plays the file full screen (a RawImage on a canvas of its
-// own, drawn over everything else), with libmpv through the engine's VideoPlayer. Like a
+// own, drawn over everything but the song's controls), with libmpv through the engine's
+// VideoPlayer. Like a
 // device's player it reports from a thread of its own, through its result listener: loaded
 // once the file is ready (or failed to load), ended when it has played to its end (or broke
 // off with an error). The picture hides again at the end.
@@ -28,6 +29,7 @@ public:
     static DesktopOrbiPlayer& Instance();
 
     void Init() override;
+    void Stop() override;
     void PlayContents(const std::string& filePath) override;
     void Release() override;
 

@@ -1,7 +1,9 @@
 #include "call/OrbiPlayerBase.h"
 
+#include "call/AndroidOrbiPlayer.h"
 #include "call/DesktopOrbiPlayer.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -9,9 +11,10 @@ namespace {
 const engine::ComponentRegistration<OrbiPlayerBase> kRegistration("OrbiPlayerBase");
 }  // namespace
 
-// The desktop build's player is DesktopOrbiPlayer; a device build names its own here.
+// With a bridge to the device's Java runtime the device's player, else the desktop's.
 OrbiPlayerBase* OrbiPlayerBase::Instance() {
     if (!singleton) singleton = engine::FindObjectOfType<OrbiPlayerBase>();
+    if (!singleton && engine::Platform().java) singleton = &AndroidOrbiPlayer::Instance();
     if (!singleton) singleton = &DesktopOrbiPlayer::Instance();
     return singleton.Get();
 }

@@ -25,6 +25,8 @@ public:
     virtual void Init() {}
     virtual void PlayContents(const std::string& /*filePath*/) {}
     virtual void Release() {}
+    // Ends the song that plays, without a report.
+    virtual void Stop() {}
 
     // Stores the actions the reports go to (empty ones drop them).
     void SetAction(LoadedAction loadedAction, ResultAction resultAction);

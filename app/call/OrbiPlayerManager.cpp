@@ -66,6 +66,12 @@ void OrbiPlayerManager::PlayContents(const std::string& filePath, std::function<
     player->PlayContents(filePath);
 }
 
+void OrbiPlayerManager::Stop() {
+    _loadedCallback = nullptr;
+    _completedCallback = nullptr;
+    if (OrbiPlayerBase* player = _orbiPlayer.Get()) player->Stop();
+}
+
 void OrbiPlayerManager::Release() {
     if (OrbiPlayerBase* player = _orbiPlayer.Get()) player->Release();
     else engine::log::Error("_orbiPlayer is null.");

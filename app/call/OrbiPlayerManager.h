@@ -28,6 +28,8 @@ public:
     void PlayContents(const std::string& filePath, std::function<void(bool)> onLoadedCallback,
                       std::function<void(bool)> onCompletedCallback);
     void Release();
+    // Ends the song that plays; neither of its callbacks is told.
+    void Stop();
 
 private:
     engine::Handle<OrbiPlayerBase> _orbiPlayer;

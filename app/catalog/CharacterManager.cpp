@@ -114,8 +114,8 @@ void CharacterManager::LoadData() {
         _characterDatas.Clear();
         throw;
     }
-    engine::log::Info("LoadData category: {0}", categoryLoaded);
-    engine::log::Info("LoadData character: {0}", characterLoaded);
+    engine::log::Debug("LoadData category: {0}", categoryLoaded);
+    engine::log::Debug("LoadData character: {0}", characterLoaded);
     SetCategoryContents();
 }
 

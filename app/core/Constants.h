@@ -54,6 +54,10 @@ public:
     static constexpr const char* _cancel = "취소";
     static constexpr const char* _applicationQuitTitle = "종료";
     static constexpr const char* _applicationQuit = "앱을 종료하시겠습니까?";
+    // The main screen's own notices.
+    static constexpr const char* _downloadFailed = "다운로드하지 못했어요. 잠시 후 다시 눌러 주세요.";
+    static constexpr const char* _contentsLoadFailed = "콘텐츠를 열지 못했어요. 다시 받아 주세요.";
+    static constexpr const char* _callNotFound = "예약한 통화를 찾을 수 없어요. 먼저 통화를 다운로드해 주세요.";
     // The button of a boot popup that tries again (no network, a failed server answer).
     static constexpr const char* _retry = "다시 시도";
 };

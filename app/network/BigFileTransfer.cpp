@@ -1,5 +1,6 @@
 #include "network/BigFileTransfer.h"
 
+#include "network/ZipEntryName.h"
 #include "network/ZipExtractor.h"
 
 #include "engine/core/Log.h"
@@ -185,7 +186,8 @@ void BigFileTransfer::UnZip(SaveFileInfo& info) {
         if (entry.empty())
             engine::log::Error("UnZip failed: {0}: {1}", info._savePath, failure);
         else
-            engine::log::Error("UnZip failed: {0}, entry \"{1}\": {2}", info._savePath, entry, failure);
+            engine::log::Error("UnZip failed: {0}, entry \"{1}\": {2}", info._savePath, ZipEntryName::Printable(entry),
+                               failure);
         OnComplete(info, false, failure);
         return;
     }

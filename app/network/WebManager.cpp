@@ -166,7 +166,7 @@ void WebManager::NotifyResultUpdate(const std::shared_ptr<WebRequestState>& requ
         engine::log::Error("WebManager NotifyResult _request is null.");
         return;
     }
-    engine::log::Info("{0}, {1}, {2}", requestState->uri.OriginalString(), ToString(args.statusCode),
+    engine::log::Debug("{0}, {1}, {2}", requestState->uri.OriginalString(), ToString(args.statusCode),
                       requestState->Text());
     WebResponseData data{requestState, args, false};
     if (requestState->seqId == kNoProtocolId) {

@@ -48,7 +48,7 @@ void WebRequestParam::Init(C2S seqId, std::int32_t primaryId, const std::string&
     _method = method;
     _headers = std::move(headers);
     _parameter = std::move(parameter);
-    engine::log::Info("WebRequestParam url: {0}, id: {1}, _offset: {2}, filePath: {3}", url, primaryId, offset,
+    engine::log::Debug("WebRequestParam url: {0}, id: {1}, _offset: {2}, filePath: {3}", url, primaryId, offset,
                       _webRequestState->filePath);
 }
 
@@ -80,7 +80,7 @@ bool WebRequestParam::SendRequest() {
 }
 
 engine::Routine WebRequestParam::_DoRequest(std::shared_ptr<WebRequestParam> self, std::string url) {
-    engine::log::Info("_DoRequest url: {0}", url);
+    engine::log::Debug("_DoRequest url: {0}", url);
     engine::Routine inner;
     switch (self->_method) {
         case RequestMethod::GET: inner = self->_DoRequestGet(url, self->_headers); break;
@@ -200,7 +200,7 @@ void WebRequestParam::Release(bool release) {
         _canceled = true;
         return;
     }
-    engine::log::Info("WebRequestParam Release!!!!!!!");
+    engine::log::Debug("WebRequestParam Release!!!!!!!");
     if (_webRequest) CloseFile(*_webRequest);
     _webRequest.reset();
     _webRequestState.reset();

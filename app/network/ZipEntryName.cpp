@@ -1,6 +1,12 @@
 #include "network/ZipEntryName.h"
 
+#include <fmt/format.h>
+
 namespace {
+
+constexpr std::size_t kPrintableLength = 200;
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -33,4 +39,24 @@ std::optional<ZipEntryName> ZipEntryName::Resolve(std::string_view name) {
     // `last` is empty when the name ends in a separator (or is empty).
     resolved.isFolder = last.empty() || last == "." || last == "..";
     return resolved;
+}
+
+bool ZipEntryName::HasControlCharacter(std::string_view name) {
+    for (char c : name)
+        if (IsControl(c)) return true;
+    return false;
+}
+
+std::string ZipEntryName::Printable(std::string_view name) {
+    std::string printable;
+    for (std::size_t i = 0; i < name.size() && i < kPrintableLength; ++i) {
+        const char c = name[i];
+        if (c == '\n') printable += "\\n";
+        else if (c == '\t') printable += "\\t";
+        else if (c == '\r') printable += "\\r";
+        else if (IsControl(c)) printable += fmt::format("\\x{0:02x}", static_cast<unsigned char>(c));
+        else printable += c;
+    }
+    if (name.size() > kPrintableLength) printable += "...";
+    return printable;
 }

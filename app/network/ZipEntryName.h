@@ -17,4 +17,11 @@ struct ZipEntryName {
 
     // None when the entry would land outside the target folder.
     static std::optional<ZipEntryName> Resolve(std::string_view name);
+
+    // Whether the name holds a control character (newline, tab, escape, ...): no sound archive
+    // names a file so, and such names would garble logs and listings.
+    static bool HasControlCharacter(std::string_view name);
+    // The name as it may be shown in a log line: control characters escaped ("\n", "\x1b"),
+    // cut after 200 bytes with "...".
+    static std::string Printable(std::string_view name);
 };

@@ -13,6 +13,7 @@ namespace {
 // large enough for few system calls.
 constexpr std::size_t kOutputSize = 256 << 10;
 constexpr std::size_t kInputSize = 64 << 10;
+constexpr const char* kLongerThanDeclared = "the entry's data is longer than its declared size";
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -89,7 +90,7 @@ std::string ZipEntryWriter::Copy(const zip_stat_t& stat, int fd, bool& damaged) 
     zip_uint64_t size = 0;
     uLong crc = crc32(0, nullptr, 0);
     if (raw && stat.comp_method == ZIP_CM_DEFLATE) {
-        reason = Inflate(entry, fd, size, crc, damaged);
+        reason = Inflate(entry, fd, stat.size, size, crc, damaged);
         if (!reason.empty()) return reason;
     } else {
         for (;;) {
@@ -97,6 +98,7 @@ std::string ZipEntryWriter::Copy(const zip_stat_t& stat, int fd, bool& damaged) 
             if (read < 0) return entry.Error();
             if (read == 0) break;
             const auto bytes = static_cast<std::size_t>(read);
+            if (raw && size + bytes > stat.size) return kLongerThanDeclared;
             crc = crc32_z(crc, reinterpret_cast<const Bytef*>(output_.get()), bytes);
             size += bytes;
             if (!WriteAll(fd, output_.get(), bytes)) {
@@ -111,7 +113,8 @@ std::string ZipEntryWriter::Copy(const zip_stat_t& stat, int fd, bool& damaged) 
     return {};
 }
 
-std::string ZipEntryWriter::Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t& size, uLong& crc, bool& damaged) {
+std::string ZipEntryWriter::Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t expected, zip_uint64_t& size,
+                                    uLong& crc, bool& damaged) {
     if (!inflater_) {
         inflater_.emplace();
         std::memset(&*inflater_, 0, sizeof(z_stream));
@@ -138,6 +141,8 @@ std::string ZipEntryWriter::Inflate(ZipArchive::Entry& entry, int fd, zip_uint64
         if (status != Z_OK && status != Z_STREAM_END)
             return std::string("Zlib error: ") + (stream.msg ? stream.msg : zError(status));
         const std::size_t produced = kOutputSize - stream.avail_out;
+        // Stopped before a byte beyond the declared size is written: a deflate bomb fills no disk.
+        if (size + produced > expected) return kLongerThanDeclared;
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(output_.get()), produced);
         size += produced;
         if (!WriteAll(fd, output_.get(), produced)) {

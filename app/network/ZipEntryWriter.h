@@ -31,7 +31,9 @@ private:
     // Streams the entry into `fd`: an empty reason when all went well, else the archive's fault
     // (`damaged`) or the file's.
     std::string Copy(const zip_stat_t& stat, int fd, bool& damaged);
-    std::string Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t& size, uLong& crc, bool& damaged);
+    // Inflates into `fd`, stopping before more than `expected` bytes are written.
+    std::string Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t expected, zip_uint64_t& size, uLong& crc,
+                        bool& damaged);
 
     const ZipArchive& archive_;
     std::filesystem::path folder_;

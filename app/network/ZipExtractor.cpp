@@ -190,6 +190,10 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
             break;
         }
         std::string name = stat.name;
+        if (ZipEntryName::HasControlCharacter(name)) {
+            outcome.Fail(index, Result::Damaged(archivePath, name, "an entry name holds a control character"));
+            break;
+        }
         std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);
         if (!resolved) {
             outcome.Fail(index, Result::Fail(Outcome::FileError, kOutside, name));

@@ -1,7 +1,10 @@
 #include "platform/PermissionCheck.h"
 
+#include "platform/AndroidPermission.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,7 +32,9 @@ std::string PermissionCheck::FullName(std::string_view name) {
 }
 
 PermissionCheck::PermissionCheck() : _dispatcher(engine::Engine::Current().Dispatcher()) {
-    if (Factory()) _permission = Factory()();
+    // With a bridge to the device's Java runtime the device's component, else the host's choice.
+    if (engine::Platform().java) _permission = std::make_unique<AndroidPermission>();
+    else if (Factory()) _permission = Factory()();
     if (!_permission) return;
     _permission->SetResultAction([this](const ResultEventArgs& args) { OnRequestResult(args); });
     _permission->Init();

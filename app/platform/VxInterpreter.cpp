@@ -2,17 +2,22 @@
 
 #include "core/ApplicationConstants.h"
 #include "core/TextCompare.h"
+#include "platform/AOSInterpreter.h"
 #include "platform/DesktopInterpreter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <cctype>
 
-// This build runs on the desktop.
-VxInterpreter& VxInterpreter::Instance() { return DesktopInterpreter::Instance(); }
+// With a bridge to the device's Java runtime the device's bridge, else the desktop's.
+VxInterpreter& VxInterpreter::Instance() {
+    if (engine::Platform().java) return AOSInterpreter::Instance();
+    return DesktopInterpreter::Instance();
+}
 
 void VxInterpreter::Install(VxInterpreter& bridge) {
     _instance = &bridge;

@@ -3,7 +3,10 @@
 #include "core/AppConfigInfo.h"
 #include "core/TimeUtil.h"
 #include "engine/core/Log.h"
+#include "reserve/AndroidLocalNotification.h"
 #include "reserve/DesktopLocalNotification.h"
+
+#include "engine/platform/Platform.h"
 
 #include <array>
 
@@ -18,10 +21,16 @@ std::string DayName(DayOfWeek day) {
     return std::to_string(value);
 }
 
+// With a bridge to the device's Java runtime the device's notifications, else the desktop's.
+std::unique_ptr<ILocalNotification> PlatformNotifications() {
+    if (engine::java::Bridge* bridge = engine::Platform().java) return std::make_unique<AndroidLocalNotification>(bridge);
+    return std::make_unique<DesktopLocalNotification>();
+}
+
 }  // namespace
 
 LocalNotificationManager::LocalNotificationManager()
-    : _localNotification(std::make_unique<DesktopLocalNotification>()), _bundleName(AppConfigInfo().BundleName()) {}
+    : _localNotification(PlatformNotifications()), _bundleName(AppConfigInfo().BundleName()) {}
 
 bool LocalNotificationManager::ApplyNotification(const NotificationData& notificationData,
                                                  const std::vector<LocalNotificationAction>& actions) {

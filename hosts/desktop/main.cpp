@@ -12,6 +12,7 @@
 #include "StartTemplate.h"
 #include "StatusOverlayView.h"
 
+#include "call/MainScene.h"
 #include "core/AppSettings.h"
 #include "core/DalboVx.h"
 #include "platform/DesktopPermission.h"
@@ -137,6 +138,7 @@ int Run(const HostOptions& options) {
         presenter.Update();
     });
     RegisterFirstScene(engine.Scenes());
+    RegisterMainScene(engine.Scenes());
     engine.Scenes().LoadScene(kFirstSceneName);
 
     std::signal(SIGINT, RequestQuit);

@@ -518,12 +518,15 @@ private:
 std::unique_ptr<Template> ParseTemplate(std::string_view text, std::string_view name, std::string& error) {
     auto parsed = std::make_unique<Template>();
     parsed->name = std::string(name);
+    Json json;
     try {
-        Json json = Json::parse(text);
-        Parser(*parsed).Parse(json);
-    } catch (const Json::parse_error& failure) {
+        json = Json::parse(text);
+    } catch (const Json::exception& failure) {  // also a number too large for any type
         error = std::string("not valid JSON: ") + failure.what();
         return nullptr;
+    }
+    try {
+        Parser(*parsed).Parse(json);
     } catch (const ParseError& failure) {
         error = failure.what();
         return nullptr;

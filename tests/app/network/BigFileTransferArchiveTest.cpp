@@ -3,6 +3,7 @@
 #include "BigFileTransferArchives.h"
 
 #include "engine/core/Log.h"
+#include "platform/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -150,6 +152,67 @@ TEST_F(BigFileTransferArchiveTest, SymbolicLinksAreNeitherMadeNorFollowed) {
     EXPECT_EQ(ReadFile(secret), "secret");
     EXPECT_FALSE(fs::exists(Dir() / "elsewhere" / "new.txt"));
     EXPECT_TRUE(fs::is_symlink(folder / "linked-folder"));
+}
+
+// Names with control characters are damage, not files to make; the log shows them escaped and
+// cut to a sane length.
+TEST_F(BigFileTransferArchiveTest, EntryNamesWithControlCharactersAreRefusedAndLoggedEscaped) {
+    struct Case {
+        std::string name;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"line\nbreak.txt", "line\\nbreak.txt"},
+        {"tab\there.txt", "tab\\there.txt"},
+        {"colour\x1b[31m.txt", "colour\\x1b[31m.txt"},
+        {std::string(300, 'a') + "\n", std::string(200, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const fs::path archive = Dir() / "hostile.zip";
+        const fs::path folder = Dir() / "out";
+        fs::remove_all(folder);
+        WriteArchive(archive, {{"before.txt", "kept"}, {c.name, "x"}, {"after.txt", "never"}});
+        engine::LogCapture log;
+        const JobRecorder::Completion done = Unzip(archive, folder);
+        EXPECT_FALSE(done.success);
+        EXPECT_THAT(done.message, HasSubstr("an entry name holds a control character"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "entry \"" + c.logged + "\""));
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, c.name));
+        EXPECT_EQ(ReadFile(folder / "before.txt"), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "only the file before it";
+    }
+}
+
+// An entry whose data inflate beyond its declared size (a deflate bomb) is stopped before
+// anything beyond that size is written: under a file size limit just above it, the failure is
+// the archive's, not the disk's.
+TEST_F(BigFileTransferArchiveTest, AnEntryLongerThanItsDeclaredSizeStopsBeforeWritingMore) {
+    const fs::path archive = Dir() / "bomb.zip";
+    WriteArchive(archive, {{"first.txt", "first"}, {"bomb.bin", std::string(std::size_t{8} << 20, '\0')}});
+    std::string bytes = ReadFile(archive);
+    auto declare = [&bytes](std::size_t header, std::size_t offset) {
+        const std::uint32_t declared = 1000;
+        std::memcpy(&bytes[header + offset], &declared, sizeof declared);
+    };
+    const std::size_t local = bytes.find("PK\x03\x04", bytes.find("PK\x03\x04") + 4);
+    const std::size_t central = bytes.find("PK\x01\x02", bytes.find("PK\x01\x02") + 4);
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    declare(local, 22);
+    declare(central, 24);
+    WriteFile(archive, bytes);
+
+    const fs::path folder = Dir() / "out";
+    std::optional<JobRecorder::Completion> done;
+    {
+        FileSizeLimit limit(64 << 10);
+        done = Unzip(archive, folder);
+    }
+    EXPECT_FALSE(done->success);
+    EXPECT_THAT(done->message, HasSubstr("longer than its declared size"));
+    EXPECT_EQ(ReadFile(folder / "first.txt"), "first");
+    EXPECT_FALSE(fs::exists(folder / "bomb.bin"));
 }
 
 TEST_F(BigFileTransferArchiveTest, DamagedOrMissingArchivesFailAndKeepWhatWasWritten) {

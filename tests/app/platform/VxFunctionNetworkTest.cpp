@@ -26,8 +26,10 @@ protected:
     ~NetworkProbeTest() override { AppSettings::Install(engine::Settings(AppSettings::Defaults())); }
 
     static void SetProbe(const std::string& url) {
-        AppSettings::Install(engine::Settings::Load(AppSettings::Defaults(),
-                                                    {std::nullopt, engine::MissingConfigFile::Skip, {}, {{"probe.url", url}}}));
+        // An empty probe follows the server, which nothing answers here.
+        AppSettings::Install(engine::Settings::Load(
+            AppSettings::Defaults(),
+            {std::nullopt, engine::MissingConfigFile::Skip, {}, {{"probe.url", url}, {"server.base_url", "http://127.0.0.1:1"}}}));
     }
     // `text` followed by NUL characters up to the block's length.
     static std::string Block(const std::string& text, std::size_t nuls) { return text + std::string(nuls, '\0'); }

@@ -49,6 +49,7 @@ TEST_F(DownloadListTest, NothingDownloadedShowsTheEmptyNoticeAndDeleteSaysNothin
 }
 
 TEST_F(DownloadListTest, CallsComeFirstThenSongsInCatalogueOrderAndSelectAllFlips) {
+    UsePhoneWithNotch();
     Catalogue({"song_a", "call_c", "call_a"});
     DownloadList& page = OpenList();
     EXPECT_THAT(Listed(page), ::testing::ElementsAre("call_a", "call_c", "song_a"));
@@ -57,6 +58,8 @@ TEST_F(DownloadListTest, CallsComeFirstThenSongsInCatalogueOrderAndSelectAllFlip
     Tap(Child(page.GetGameObject(), "SafeArea/Buttons/AllSelectBtn"));
     for (const auto& entry : page.Entries()) EXPECT_TRUE(page.CheckBox(entry)->IsOn());
     EXPECT_EQ(page.allSelectText->text, DownloadList::kClearAllText);
+    RunFor(0.5);
+    KeepPicture("download-list");
     Tap(Child(page.GetGameObject(), "SafeArea/Buttons/AllSelectBtn"));
     for (const auto& entry : page.Entries()) EXPECT_FALSE(page.CheckBox(entry)->IsOn());
     EXPECT_EQ(page.allSelectText->text, DownloadList::kSelectAllText);

@@ -10,7 +10,12 @@
 #include "ui/PopupCommon.h"
 #include "ui/Setting.h"
 
+#include "engine/render/PixelCanvas.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPass.h"
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +66,24 @@ protected:
         const std::filesystem::path file = content->FilePath();
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "package";
+    }
+
+    // A 1080 x 2400 phone with a 90-pixel notch at the top, as the reference pictures use.
+    void UsePhoneWithNotch() {
+        screen.SetSize(1080, 2400);
+        screen.SetSafeAreaInsets({0, 90, 0, 0});
+        Frame();
+    }
+    // With DALBO_SCREENSHOT_DIR set, the screen as drawn now goes to DIR/`name`.png (to look at).
+    void KeepPicture(const std::string& name) {
+        const char* folder = std::getenv("DALBO_SCREENSHOT_DIR");
+        if (!folder) return;
+        engine::DrawList list;
+        engine::DrawUi(list);
+        engine::PixelCanvas picture(screen.Width(), screen.Height());
+        engine::Renderer().Draw(list, picture);
+        std::string error;
+        EXPECT_TRUE(picture.ToScreenshot().SavePng(std::filesystem::path(folder) / (name + ".png"), error)) << error;
     }
 
     Setting& OpenSetting() {

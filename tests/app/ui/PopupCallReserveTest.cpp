@@ -128,9 +128,12 @@ TEST_F(PopupCallReserveTest, SavingStoresAndSchedulesTheReservationForTheChosenD
 }
 
 TEST_F(PopupCallReserveTest, EditingShowsTheStoredReservationWithItsCallChosenAndAnUnchangedSaveKeepsIt) {
+    UsePhoneWithNotch();
     Catalogue({"call_a", "call_b"});
     const NotificationData stored = Reserve("call_b", {DayOfWeek::Monday, DayOfWeek::Friday}, false, 7, 35);
     PopupCallReserve& popup = Open(&stored);
+    RunFor(0.5);
+    KeepPicture("reserve-editor");
     EXPECT_EQ(Time(popup), "PM 7:35");
     EXPECT_THAT(Days(popup), ::testing::ElementsAre(false, true, false, false, false, true, false));
     ASSERT_NE(popup.CurrentCharacter(), nullptr);

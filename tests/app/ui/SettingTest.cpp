@@ -72,6 +72,7 @@ TEST_F(SettingTest, EachReservationShowsItsTitleDaysTimeAsStoredAndItsSwitch) {
         {false, 3, 5, {DayOfWeek::Wednesday}, "PM 3:05"},
         {true, 11, 45, {DayOfWeek::Friday}, "AM 11:45"},
     };
+    UsePhoneWithNotch();
     for (const Case& c : cases) Reserve("call_a", c.days, c.am, c.hour, c.minute);
     VxLocalNotification::NotificationData off = SaveManager::Instance().GetAllNotification()[3];
     SaveManager::Instance().DisableNotification(off);
@@ -93,6 +94,8 @@ TEST_F(SettingTest, EachReservationShowsItsTitleDaysTimeAsStoredAndItsSwitch) {
         EXPECT_FALSE(item.FindChild("DeleteBtn")->ActiveSelf());
     }
     EXPECT_THAT(ListedTitles(page), ::testing::Each("call_a 통화"));
+    RunFor(0.5);
+    KeepPicture("setting-list");
 }
 
 TEST_F(SettingTest, SwitchingAReservationOffAndOnStoresAndSchedulesItAtOnce) {

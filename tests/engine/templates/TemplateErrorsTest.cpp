@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrors,
     ::testing::Values(
         BrokenCase{"BadJson", R"({"name": "Root", "children": [)", {"not valid JSON"}},
+        BrokenCase{"NumberTooLarge", R"({"name": "Root", "x": 1)" + std::string(400, '8') + "}",
+                   {"not valid JSON", "number overflow"}},
         BrokenCase{"UnknownType", Tree(R"(, "components": [{"type": "NoSuchType"}])"),
                    {"object \"Root/Child\"", "unknown component type \"NoSuchType\""}},
         BrokenCase{"UnknownField", Tree(kEveryField + R"({"colour": 1}}])"),

@@ -38,7 +38,7 @@ TEST_F(BootPicturesTest, TheTermsPanel) {
 TEST_F(BootPicturesTest, AProgressStep) {
     // The package is held back, so the boot waits in its first download step.
     contentserver::FaultSwitches faults;
-    faults.delay.push_back({"/files/resource/*", 30000});
+    faults.delay = {{"/files/resource/*", 30000}};
     server->SetFaults(faults);
     Boot();
     Agree();

@@ -15,6 +15,9 @@ class UrlOpener;
 class StatusOverlay;
 class CameraService;
 class WebViewFactory;
+namespace java {
+class Bridge;
+}
 
 struct PlatformServices {
     std::filesystem::path persistentDataPath;  // the application's data directory
@@ -26,6 +29,9 @@ struct PlatformServices {
     StatusOverlay* overlay = nullptr;  // none when headless
     CameraService* cameras = nullptr;  // none: the device has no camera
     WebViewFactory* webViews = nullptr;  // none: pages cannot be shown
+    // The bridge to the device's Java runtime (a phone, or a test's JVM); none on the desktop,
+    // where the desktop implementations of the device services are used.
+    java::Bridge* java = nullptr;
     // Set when the application was opened by tapping a reserved call's notification: the
     // content to offer.
     std::optional<std::string> launchCallContentsId;

@@ -1,0 +1,298 @@
+// Main: creation and start-up, the tabs, the settings button, the server's event popups, the
+// tutorial and the back key; the registration of the component for templates.
+#include "call/Main.h"
+
+#include "catalog/Character.h"
+#include "catalog/CharacterManager.h"
+#include "core/Constants.h"
+#include "core/TimeUtil.h"
+#include "persist/SaveManager.h"
+#include "persist/VxFunction.h"
+#include "platform/NetworkCheck.h"
+#include "platform/VxInterpreter.h"
+#include "call/KeyPad.h"
+#include "ui/BaseUI.h"
+#include "ui/PopupKidsLock.h"
+#include "ui/Setting.h"
+#include "ui/UiTemplates.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PagedView.h"
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* found = object.Get()) found->SetActive(active);
+}
+
+// Today in the device's local time, as "yyyy-MM-dd".
+std::string Today() {
+    const std::time_t now = static_cast<std::time_t>(TimeUtil::GetCurrentTimeMillis() / 1000);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+}  // namespace
+
+Main::Main()
+    : downloadQueue([this](Character& content) { StartDownload(content); }),
+      playQueue([](const Character& content) { return content.IsAlreadyDownloaded(); }),
+      networkCheck(std::make_unique<NetworkCheck>()) {}
+
+Main::~Main() = default;
+
+void Main::Awake() {
+    DalboVx::Instance().RegisterObserver(this);
+    engine::Transform* contents = _contentsParents.Get() ? &_contentsParents->GetTransform() : nullptr;
+    engine::Transform* backgrounds = _backgroundParents.Get() ? &_backgroundParents->GetTransform() : nullptr;
+    CharacterManager::Instance().Attach(contents, backgrounds);
+}
+
+void Main::OnDestroy() {
+    if (DalboVx* root = DalboVx::FindInstance()) root->UnregisterObserver(this);
+}
+
+void Main::FitSafeArea() {
+    const engine::Screen* screen = engine::Platform().screen;
+    if (!screen) return;
+    const engine::Rect safe = screen->SafeAreaInCanvas();
+    const float top = std::max(0.0f, screen->CanvasSize().y - (safe.y + safe.height));
+    const float bottom = std::max(0.0f, safe.y);
+    if (top <= 0 && bottom <= 0) return;
+    const auto move = [](engine::GameObject* object, float down, float up) {
+        engine::RectTransform* rect = object ? object->GetRectTransform() : nullptr;
+        if (!rect) return;
+        rect->SetOffsetMax(rect->OffsetMax() - engine::Vector2{0, down});
+        rect->SetOffsetMin(rect->OffsetMin() + engine::Vector2{0, up});
+    };
+    engine::GameObject& canvas = GetGameObject();
+    move(canvas.FindChild("Background/Header"), top, -top);
+    move(canvas.FindChild("Background/TabBar"), -bottom, bottom);
+    for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
+    move(smallWebcamPanel.Get(), top, -top);
+    move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
+    if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
+        notch->SetSizeDelta({notch->SizeDelta().x, top});
+}
+
+void Main::Start() {
+    FitSafeArea();
+    // The song's controls are a canvas of their own, over the song player's picture.
+    if (engine::GameObject* controls = _videoComponentObject.Get()) {
+        controls->SetParent(nullptr, engine::ParentMode::KeepLocal);
+        if (engine::Canvas* canvas = controls->GetComponent<engine::Canvas>())
+            canvas->sortingOrder = std::numeric_limits<int>::max();
+    }
+    isButtonPress = false;
+    callCategory.clear();
+    songCategory.clear();
+    playQueue.Clear();
+    SetActive(_videoComponentObject, false);
+    PlayBackgroundMusic();
+
+    if (engine::GameObject* keypad = keypadList.Get())
+        if (engine::GameObject* made = UiTemplates::Instantiate("UI/Main/KeyPad", keypad)) made->SetActive(true);
+    if (engine::GameObject* list = phoneList.Get()) ListSetting(0, *list);
+    if (engine::GameObject* list = songList.Get()) ListSetting(1, *list);
+    ClickMiddleBtn();
+    engine::log::Info("Main screen: {0} call and {1} song categories", callCategory.size(), songCategory.size());
+
+    StartUpEvents();
+
+    const bool reservedCall = VxInterpreter::Instance().IsCall();
+    if (!SaveManager::Instance().GetIsShowTutorial()) {
+        engine::GameObject* tutorial = ShowTutorial();
+        // A call asked for at launch waits for the tutorial instead of being dropped.
+        if (reservedCall) StartRoutine(OfferCallAfterTutorial(tutorial, VxInterpreter::Instance().GetContentsId()));
+    } else if (reservedCall) {
+        StartRoutine(RequestCall(VxInterpreter::Instance().GetContentsId()));
+    }
+}
+
+engine::Routine Main::OfferCallAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::string contentsId) {
+    co_await engine::WaitUntil([tutorial] { return tutorial.Get() == nullptr; });
+    co_await RequestCall(std::move(contentsId));
+}
+
+void Main::StartUpEvents() {
+    const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
+    if (!version || version->events.empty()) return;
+    const std::string noSee = SaveManager::Instance().GetEventNoSeeDate();
+    if (!noSee.empty() && noSee >= Today()) return;
+    WhenNetworkChecked([](Main& self, bool reachable) {
+        const VxNetwork::VersionInfoResult* info = DalboVx::Instance().VersionInfo();
+        if (!reachable || !info || !self.mainPanel.Get()) return;
+        for (const VxNetwork::Event& event : info->events) self.ShowEvent(*self.mainPanel, event);
+    });
+}
+
+void Main::ClickLeftBtn() {
+    SetActive(leftBtnEffect, true);
+    SetActive(middleBtnEffect, false);
+    SetActive(rightBtnEffect, false);
+    SetActive(keypadList, true);
+    SetActive(phoneList, false);
+    SetActive(songList, false);
+}
+
+void Main::ClickMiddleBtn() {
+    SetActive(leftBtnEffect, false);
+    SetActive(middleBtnEffect, true);
+    SetActive(rightBtnEffect, false);
+    SetActive(keypadList, false);
+    SetActive(phoneList, true);
+    SetActive(songList, false);
+}
+
+void Main::ClickRightBtn() {
+    SetActive(leftBtnEffect, false);
+    SetActive(middleBtnEffect, false);
+    SetActive(rightBtnEffect, true);
+    SetActive(keypadList, false);
+    SetActive(phoneList, false);
+    SetActive(songList, true);
+}
+
+void Main::PressSettingBtn() {
+    engine::Animator* animator = settingBtn.Get() ? settingBtn->GetComponent<engine::Animator>() : nullptr;
+    if (!animator) return;
+    animator->SetEnabled(true);
+    animator->Rebind();
+    animator->Play("key_scale", -1, 0);
+}
+
+void Main::ClickSettingBtn() {
+    if (IsBusy()) return;
+    OpenGate();
+}
+
+void Main::OpenGate() {
+    PopupKidsLock* gate = UiTemplates::InstantiateWith<PopupKidsLock>("UI/Popup/PopupKidsLock", mainPanel.Get());
+    if (!gate) return;
+    gate->GetGameObject().SetActive(true);
+    gate->UnlockComplete.AddListener(engine::Bind(engine::Handle<Main>(this), [](Main& self) {
+        engine::log::Info("Parental gate passed: opening the settings");
+        if (Setting* settings = Setting::Open(self.mainPanel.Get())) settings->GetGameObject().SetActive(true);
+    }));
+}
+
+// The server's event popups: until the event popup of its own exists, the main popup shows the
+// event's title with its action, and "do not show today" as the other button.
+void Main::ShowEvent(engine::GameObject& parent, const VxNetwork::Event& data) {
+    engine::log::Info("Event popup: {0} ({1})", data.title, data.type);
+    const engine::Handle<Main> self(this);
+    VxFunction::ShowCommonPopup(
+        &parent, data.title, "",
+        [self, data] {
+            if (Main* main = self.Get()) main->OnSendEvent(data);
+        },
+        [] { SaveManager::Instance().SetEventNoSeeDate(Today()); SaveManager::Instance().Save(); }, 2,
+        ConfirmBtnState::NORMAL, CancelBtnState::NOSEE);
+}
+
+void Main::OnSendEvent(const VxNetwork::Event& data) {
+    engine::log::Info("Event chosen: {0} {1}", data.type, data.value);
+    if (data.type == "notice") return GotoMenu("Notice");
+    if (data.type == "faq") return GotoMenu("FAQ");
+    if (data.type == "url") {
+        engine::OpenURL(data.value);
+        return;
+    }
+    if (data.type == "category") {
+        for (std::size_t i = 0; i < callCategory.size(); ++i)
+            if (callCategory[i]->Id() == data.value) {
+                ClickMiddleBtn();
+                if (engine::PagedView* view = callPageView.Get()) view->SetPage(static_cast<int>(i) + 1);
+                return;
+            }
+        return;
+    }
+    if (data.type == "keypad") {
+        ClickLeftBtn();
+        const int keyboard = data.value == "piano" ? KeyPad::kPiano : data.value == "xylophone" ? KeyPad::kXylophone : KeyPad::kPhone;
+        if (KeyPad* keypad = keypadList.Get() ? keypadList->GetComponentInChildren<KeyPad>(engine::Inactive::Include) : nullptr)
+            keypad->SetShowKeyboard(keyboard);
+    }
+}
+
+engine::GameObject* Main::ShowTutorial() {
+    engine::GameObject* tutorial = UiTemplates::Instantiate("UI/Tutorial/Tutorial", mainPanel.Get());
+    if (tutorial) tutorial->SetActive(true);
+    return tutorial;
+}
+
+// The notice and FAQ pages are the settings' own sub-pages, by the settings' names.
+void Main::GotoMenu(const std::string& menuName) {
+    if (engine::GameObject* page = UiTemplates::Instantiate(Setting::kTemplateFolder + menuName, mainPanel.Get()))
+        page->SetActive(true);
+}
+
+void Main::BackEvent() {
+    std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
+    while (!views.empty() && !views.back().Get()) views.pop_back();
+    if (!views.empty()) {
+        if (BaseUI* view = views.back()->GetComponent<BaseUI>()) view->Release();
+        return;
+    }
+    VxFunction::ShowCommonPopup(
+        mainPanel.Get(), Constants::_applicationQuitTitle, Constants::_applicationQuit,
+        [] { VxFunction::AppQuit(); }, nullptr, 2, ConfirmBtnState::NORMAL, CancelBtnState::NORMAL);
+}
+
+void Main::DeleteComplete() { UIRefresh(); }
+
+namespace {
+
+const engine::ComponentRegistration<Main> kMain("Main", [](auto& type) {
+    type.Operation("ClickLeftBtn", &Main::ClickLeftBtn)
+        .Operation("ClickMiddleBtn", &Main::ClickMiddleBtn)
+        .Operation("ClickRightBtn", &Main::ClickRightBtn)
+        .Operation("PressSettingBtn", &Main::PressSettingBtn)
+        .Operation("ClickSettingBtn", &Main::ClickSettingBtn)
+        .Operation("PressCallEndBtn", &Main::PressCallEndBtn)
+        .Operation("ExitCallEndBtn", &Main::ExitCallEndBtn)
+        .Operation("ClickSongClose", &Main::ClickSongClose)
+        .Operation("ButtonPressReset", &Main::ButtonPressReset)
+        .Operation("RequestCall", &Main::RequestCall)
+        .Field("phoneList", &Main::phoneList)
+        .Field("songList", &Main::songList)
+        .Field("keypadList", &Main::keypadList)
+        .Field("leftBtnEffect", &Main::leftBtnEffect)
+        .Field("middleBtnEffect", &Main::middleBtnEffect)
+        .Field("rightBtnEffect", &Main::rightBtnEffect)
+        .Field("mainPanel", &Main::mainPanel)
+        .Field("bgSound", &Main::bgSound)
+        .Field("settingBtn", &Main::settingBtn)
+        .Field("bg", &Main::bg)
+        .Field("callAnimation", &Main::callAnimation)
+        .Field("ringSound", &Main::ringSound)
+        .Field("callBtn", &Main::callBtn)
+        .Field("callEndBtn", &Main::callEndBtn)
+        .Field("doorAni", &Main::doorAni)
+        .Field("webcamPanel", &Main::webcamPanel)
+        .Field("smallWebcamPanel", &Main::smallWebcamPanel)
+        .Field("_topNorchObject", &Main::_topNorchObject)
+        .Field("_videoComponentObject", &Main::_videoComponentObject)
+        .Field("_contentsParents", &Main::_contentsParents)
+        .Field("_backgroundParents", &Main::_backgroundParents)
+        .Field("callerName", &Main::callerName);
+});
+
+}  // namespace

@@ -1,0 +1,7 @@
+package dalbo.bench;
+
+public final class Adder {
+    private Adder() {}
+
+    public static int sum(int a, int b) { return a + b; }
+}

@@ -1,0 +1,271 @@
+// The main screen in the running engine with the sample content kit's catalogue served on
+// loopback: the lists, the download queue, the call and song flow, the call-end hold and call
+// requests, driven by taps on named objects and stepped frames.
+#include "MainScreenFixture.h"
+
+namespace {
+
+TEST_F(MainScreenTest, TheListsShowEveryCategoryAndContentWithItsState) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    EXPECT_TRUE(Shown("PhoneList")) << "the calls tab is selected";
+    EXPECT_TRUE(Shown("MiddleBtnEffect"));
+    EXPECT_FALSE(Shown("SongList"));
+    for (Character* call : Calls()) {
+        EXPECT_TRUE(Shown(ItemOf(*call) + "/DownIcon")) << call->Id();
+        EXPECT_FALSE(Shown(ItemOf(*call) + "/PlayIcon")) << call->Id();
+    }
+    Tap("RightBtn");
+    EXPECT_TRUE(Shown("SongList"));
+    EXPECT_TRUE(Shown("RightBtnEffect"));
+    EXPECT_FALSE(Shown("PhoneList"));
+}
+
+TEST_F(MainScreenTest, ATappedItemDownloadsWithProgressAndTurnsReady) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    contentserver::FaultSwitches faults;
+    faults.trickle.push_back({"/files/packages/*", 400000});
+    server->SetFaults(faults);
+    Character& call = *FirstPage().front();
+    Tap(ItemOf(call));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    EXPECT_TRUE(Shown(ItemOf(call) + "/CancelIcon"));
+    EXPECT_TRUE(Shown(ItemOf(call) + "/Progress"));
+    EXPECT_TRUE(log.Contains(Constants::_startDownload));
+    float seen = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        if (engine::GameObject* bar = engine::GameObject::Find(ItemOf(call) + "/Progress/Bar"))
+            seen = std::max(seen, bar->GetTransform().LocalScale().x);
+        return call.IsAlreadyDownloaded() && !main->Downloads().IsDownloading();
+    }));
+    EXPECT_GT(seen, 0.0f) << "the bar moved";
+    Step();
+    EXPECT_TRUE(Shown(ItemOf(call) + "/PlayIcon"));
+    EXPECT_FALSE(Shown(ItemOf(call) + "/Progress"));
+}
+
+TEST_F(MainScreenTest, TappingAQueuedItemTakesItOutAndTheRunningOneCanBeCancelled) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    contentserver::FaultSwitches faults;
+    faults.trickle.push_back({"/files/packages/*", 20000});
+    server->SetFaults(faults);
+    const std::vector<Character*> calls = FirstPage();
+    Character& first = *calls[0];
+    Character& second = *calls[1];
+    Tap(ItemOf(first));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    Steps(70);
+    Tap(ItemOf(second));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().Entries().size() == 2; }));
+    Steps(70);
+    // The second waits: a tap takes it out of the queue, and the first goes on.
+    Tap(ItemOf(second));
+    EXPECT_EQ(main->Downloads().Entries(), (std::vector<Character*>{&first}));
+    EXPECT_TRUE(Shown(ItemOf(second) + "/DownIcon"));
+    EXPECT_TRUE(first.IsDownloading());
+    Steps(70);
+    // A tap on the running one cancels it.
+    Tap(ItemOf(first));
+    EXPECT_FALSE(main->Downloads().IsDownloading());
+    EXPECT_TRUE(Shown(ItemOf(first) + "/DownIcon"));
+    ASSERT_TRUE(StepUntil([&] { return !first.IsDownloading() && !first.IsUnzipping(); }));
+    EXPECT_FALSE(first.IsAlreadyDownloaded());
+}
+
+TEST_F(MainScreenTest, AFailedDownloadSaysSoAndTheQueueMovesOn) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    const std::vector<Character*> calls = FirstPage();
+    Character& failing = *calls[0];
+    Character& next = *calls[1];
+    contentserver::FaultSwitches faults;
+    faults.status.push_back({"/files/packages/" + failing.Id() + ".zip", 500});
+    faults.trickle.push_back({"/files/packages/*", 100000});
+    server->SetFaults(faults);
+    Tap(ItemOf(failing));
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    Steps(70);
+    Tap(ItemOf(next));
+    ASSERT_TRUE(StepUntil([&] { return next.IsAlreadyDownloaded() && main->Downloads().Empty(); }));
+    EXPECT_TRUE(log.Contains(Constants::_downloadFailed));
+    EXPECT_FALSE(failing.IsAlreadyDownloaded());
+    Step();
+    EXPECT_TRUE(Shown(ItemOf(failing) + "/DownIcon"));
+    EXPECT_TRUE(Shown(ItemOf(next) + "/PlayIcon"));
+}
+
+TEST_F(MainScreenTest, DownloadAllQueuesTheCategoryAndASecondTapCancelsIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    const std::vector<Category*> categories = Manager().GetCategory(VxNetwork::CategoryType::CALL).value();
+    const std::vector<Character*> contents = *Manager().GetCharacters(categories[0]);
+    ASSERT_GE(contents.size(), 2u);
+    DownloadByTap(*contents[0]);
+    contentserver::FaultSwitches faults;
+    faults.trickle.push_back({"/files/packages/*", 20000});
+    server->SetFaults(faults);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    EXPECT_EQ(main->Downloads().Entries(), std::vector<Character*>(contents.begin() + 1, contents.end()))
+        << "only the ones not downloaded, in catalogue order";
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/CancelIcon"));
+    Steps(70);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    EXPECT_TRUE(main->Downloads().Empty());
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DownIcon"));
+    EXPECT_TRUE(contents[0]->IsAlreadyDownloaded()) << "what was downloaded stays";
+
+    server->SetFaults({});
+    Steps(70);
+    Tap("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().Empty() && contents.back()->IsAlreadyDownloaded(); }));
+    Step();
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DoneIcon"));
+}
+
+TEST_F(MainScreenTest, ACallRingsWithTheCameraConnectsEndsAndOffersAnotherStory) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    Tap(ItemOf(call));
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_TRUE(Shown("CallAnimation"));
+    EXPECT_TRUE(Shown("WebcamPanel/Webcam"));
+    EXPECT_TRUE(Shown("CallBtn"));
+    EXPECT_FALSE(Shown("CallEndBtn"));
+    // While it rings the list takes no taps: nothing else starts or queues.
+    const std::size_t queued = main->Downloads().Entries().size();
+    main->PlayContentsWithId(call.Id());
+    EXPECT_EQ(main->Plays().Current(), &call);
+    StepSeconds(1.5);
+    EXPECT_FALSE(Shown("CallEndBtn")) << "it rings for 2 seconds";
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    EXPECT_TRUE(Shown("SmallWebcamPanel/SmallWebcam"));
+    EXPECT_FALSE(Shown("WebcamPanel"));
+    EXPECT_FALSE(Shown("Background"));
+    EXPECT_FALSE(Shown("PhoneList"));
+    EXPECT_TRUE(Shown("TopNotch"));
+    EXPECT_NE(call.CharacterObject(), nullptr);
+    EXPECT_EQ(main->Downloads().Entries().size(), queued);
+
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ExpectListRestored();
+    EXPECT_EQ(call.CharacterObject(), nullptr) << "the call was released";
+    Steps(30);
+    EXPECT_TRUE(log.Contains("Another story offered"));
+    ASSERT_TRUE(Shown("ConnectBtn"));
+    Tap("ConnectBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->IsPlaying(); }));
+    EXPECT_NE(main->Plays().Current(), &call) << "another call connects";
+    EXPECT_TRUE(Shown("CallAnimation"));
+}
+
+TEST_F(MainScreenTest, HoldingTheCallEndButtonThreeSecondsHangsUpAndRestoresTheList) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    Tap(ItemOf(call));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    engine::GameObject& end = Object("CallEndBtn");
+    const engine::Vector2 centre = engine::ScreenRect(end).Center();
+    // Released after 2 seconds: nothing happens.
+    engine.GetInputFeed().PointerDown(0, centre);
+    StepSeconds(2);
+    EXPECT_TRUE(Shown("CallEndInfo"));
+    engine.GetInputFeed().PointerUp(0, centre);
+    Steps(3);
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_FALSE(Shown("CallEndInfo"));
+    // Held for 3 seconds: the call ends like any call's end, and nothing follows it.
+    engine.GetInputFeed().PointerDown(0, centre);
+    StepSeconds(3.2);
+    EXPECT_FALSE(main->IsPlaying());
+    ExpectListRestored();
+    EXPECT_TRUE(main->Plays().Entries().empty());
+    engine.GetInputFeed().PointerUp(0, centre);
+    Steps(60);
+    EXPECT_FALSE(log.Contains("Another story offered"));
+    EXPECT_FALSE(main->IsPlaying());
+}
+
+TEST_F(MainScreenTest, ACallThatCannotLoadStopsRingingAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = *FirstPage().front();
+    DownloadByTap(call);
+    // The bundle is damaged after it arrived: it is still there, but does not load.
+    { std::ofstream(call.FilePath(), std::ios::binary | std::ios::trunc) << "not a bundle"; }
+    Tap(ItemOf(call));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }));
+    EXPECT_TRUE(log.Contains(Constants::_contentsLoadFailed));
+    ExpectListRestored();
+    EXPECT_FALSE(AudioPlaying("RingSound"));
+}
+
+TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Tap("RightBtn");
+    Character& song = FirstItem(VxNetwork::CategoryType::SONG);
+    DownloadByTap(song);
+    Tap(ItemOf(song));
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_TRUE(Shown("VideoComponent"));
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(Shown("VideoComponent")) << "the song's video object is hidden again";
+    EXPECT_TRUE(Shown("SongList"));
+    EXPECT_TRUE(Shown("Background"));
+
+    // Its close button stops it at once.
+    Steps(70);
+    log.Clear();
+    Tap(ItemOf(song));
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
+    EXPECT_EQ(Object("SongTitle").GetComponent<engine::Text>()->text, song.Name());
+    Tap("CloseSongBtn");
+    EXPECT_FALSE(main->IsPlaying());
+    EXPECT_FALSE(Shown("VideoComponent"));
+    EXPECT_FALSE(Shown("DesktopOrbiPlayer/Screen")) << "the song's picture is gone";
+}
+
+TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    main->StartRoutine(main->RequestCall("no_such_call"));
+    Steps(3);
+    EXPECT_TRUE(log.Contains(Constants::_callNotFound));
+    EXPECT_FALSE(Shown("ConnectBtn"));
+
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    ASSERT_TRUE(Shown("ConnectBtn"));
+    Tap("ConnectBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->IsPlaying(); }));
+    EXPECT_EQ(main->Plays().Current(), &call);
+    EXPECT_GE(main->Plays().Entries().size(), 2u) << "the other downloaded call follows as another story";
+
+    // A request while the call plays waits for its end.
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(3);
+    EXPECT_FALSE(Shown("ConnectBtn"));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    Steps(30);
+    EXPECT_TRUE(log.Contains("Incoming call offered: " + call.Id()));
+    EXPECT_FALSE(log.Contains("Another story offered")) << "the waiting call comes instead";
+}
+
+TEST_F(MainScreenTest, TheBackKeyClosesTheTopPopupElseAsksToQuit) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(30);
+    ASSERT_TRUE(Shown("PopupMainCommon"));
+    EXPECT_EQ(Object("PopupMainCommon/Panel/TitleText").GetComponent<engine::Text>()->text, Constants::_applicationQuitTitle);
+    // With the question open the back key only closes it.
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(60);
+    EXPECT_FALSE(Shown("PopupMainCommon"));
+    EXPECT_FALSE(engine.QuitRequested());
+    // Asked again and confirmed, the application quits.
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(30);
+    Tap("ConfirmBtn");
+    Steps(60);
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+}  // namespace
