@@ -152,7 +152,6 @@ void Main::ListSetting(int type, engine::GameObject& list) {
             category.SetItemUI(button);
             if (engine::Button* click = ButtonOf(button))
                 click->onClick.AddListener(engine::Bind(engine::Handle<Main>(this), [&category](Main& self) { self.ClickAllDownload(category); }));
-            AllDownloadCheck3(category);
         }
         for (std::size_t j = 0; j < page.contents.size(); ++j) {
             Character& content = *page.contents[j];
@@ -181,6 +180,8 @@ void Main::ListSetting(int type, engine::GameObject& list) {
             pass->targets = {engine::Handle<engine::GameObject>(&list)};
         pagedView->AddPage(*pageObject);
         pages.push_back(std::move(page));
+        // Painted once the page knows its contents.
+        AllDownloadCheck3(category);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"
 #include "ui/BaseUI.h"
+#include "ui/PopupEvent.h"
 #include "ui/PopupKidsLock.h"
 #include "ui/Setting.h"
 #include "ui/UiTemplates.h"
@@ -37,16 +38,6 @@ namespace {
 
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
     if (engine::GameObject* found = object.Get()) found->SetActive(active);
-}
-
-// Today in the device's local time, as "yyyy-MM-dd".
-std::string Today() {
-    const std::time_t now = static_cast<std::time_t>(TimeUtil::GetCurrentTimeMillis() / 1000);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
 }
 
 }  // namespace
@@ -134,8 +125,7 @@ engine::Routine Main::OfferCallAfterTutorial(engine::Handle<engine::GameObject> 
 void Main::StartUpEvents() {
     const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
     if (!version || version->events.empty()) return;
-    const std::string noSee = SaveManager::Instance().GetEventNoSeeDate();
-    if (!noSee.empty() && noSee >= Today()) return;
+    if (!PopupEvent::ShowsToday()) return;
     WhenNetworkChecked([](Main& self, bool reachable) {
         const VxNetwork::VersionInfoResult* info = DalboVx::Instance().VersionInfo();
         if (!reachable || !info || !self.mainPanel.Get()) return;
@@ -193,18 +183,17 @@ void Main::OpenGate() {
     }));
 }
 
-// The server's event popups: until the event popup of its own exists, the main popup shows the
-// event's title with its action, and "do not show today" as the other button.
+// A server event's popup: its picture opens the event, "오늘 하루 보지 않기" hides event popups
+// for the rest of the day.
 void Main::ShowEvent(engine::GameObject& parent, const VxNetwork::Event& data) {
     engine::log::Info("Event popup: {0} ({1})", data.title, data.type);
-    const engine::Handle<Main> self(this);
-    VxFunction::ShowCommonPopup(
-        &parent, data.title, "",
-        [self, data] {
-            if (Main* main = self.Get()) main->OnSendEvent(data);
-        },
-        [] { SaveManager::Instance().SetEventNoSeeDate(Today()); SaveManager::Instance().Save(); }, 2,
-        ConfirmBtnState::NORMAL, CancelBtnState::NOSEE);
+    PopupEvent* popup = UiTemplates::InstantiateWith<PopupEvent>("UI/Popup/PopupEvent", &parent);
+    if (!popup) return;
+    popup->SetEventData(data);
+    popup->OnSendEvent.AddListener(engine::Bind(engine::Handle<Main>(this), [](Main& self, VxNetwork::Event chosen) {
+        self.OnSendEvent(chosen);
+    }));
+    popup->GetGameObject().SetActive(true);
 }
 
 void Main::OnSendEvent(const VxNetwork::Event& data) {

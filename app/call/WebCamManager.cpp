@@ -1,5 +1,7 @@
 #include "call/WebCamManager.h"
 
+#include "platform/PermissionCheck.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
@@ -60,6 +62,12 @@ engine::Routine WebCamManager::StartWebCamera() {
         co_return;
     }
     didRotate = false;
+    if (PermissionCheck::HasInstance() && PermissionCheck::Instance().IsDenied("CAMERA")) {
+        // The parent refused the camera: the call goes on without the child's picture.
+        engine::log::Info("The camera permission was refused: no picture of the child");
+        Report(false);
+        co_return;
+    }
     const std::vector<engine::WebCamDevice> devices = engine::WebCamTexture::devices();
     if (devices.empty()) {
         engine::log::Info("No camera detected!!!");

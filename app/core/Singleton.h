@@ -11,6 +11,8 @@ public:
         if (!_instance) _instance = std::make_unique<T>();
         return *_instance;
     }
+    // Whether the object exists (without creating it).
+    static bool HasInstance() { return _instance != nullptr; }
     // Forgets (destroys) the object; the next Instance() creates a fresh one.
     static void DestroyInstance() { _instance.reset(); }
 

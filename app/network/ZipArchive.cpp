@@ -49,6 +49,12 @@ bool ZipArchive::Stat(zip_uint64_t index, zip_stat_t& stat, std::string& reason)
     return false;
 }
 
+std::string ZipArchive::RawName(zip_uint64_t index) const {
+    std::lock_guard lock(mutex_);
+    const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW);
+    return name ? name : "";
+}
+
 ZipArchive::Entry ZipArchive::Open(zip_uint64_t index, bool raw, std::string& reason) const {
     std::lock_guard lock(mutex_);
     zip_file_t* file = zip_fopen_index(archive_.get(), index, raw ? ZIP_FL_COMPRESSED : 0);

@@ -57,6 +57,9 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     zip_int64_t EntryCount() const;
     // The entry's record from the central directory; false, with the reason, if unreadable.
+    // The entry's name as its bytes stand in the archive, before libzip reads a name not marked
+    // as UTF-8 as code page 437 (which turns control bytes into printable characters).
+    std::string RawName(zip_uint64_t index) const;
     bool Stat(zip_uint64_t index, zip_stat_t& stat, std::string& reason) const;
     // `raw`: the entry's bytes as stored, unchecked; else inflated and checked by libzip.
     // An empty entry, with the reason, on failure.

@@ -190,8 +190,9 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
             break;
         }
         std::string name = stat.name;
-        if (ZipEntryName::HasControlCharacter(name)) {
-            outcome.Fail(index, Result::Damaged(archivePath, name, "an entry name holds a control character"));
+        if (const std::string raw = archive.RawName(index);
+            ZipEntryName::HasControlCharacter(name) || ZipEntryName::HasControlCharacter(raw)) {
+            outcome.Fail(index, Result::Damaged(archivePath, raw, "an entry name holds a control character"));
             break;
         }
         std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);

@@ -162,3 +162,28 @@ TEST(DesktopInput, EscapeAndTheAndroidBackKeyAreTheBackKeyAndCloseQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointerMapping, ATallScreenMapsItsWholeHeight) {
+    const engine::Vector2 layout{800, 800.0f * 2400 / 1080};
+    struct Case {
+        const char* what;
+        PointerMapping mapping;
+        engine::Vector2 window, reference;
+    } const cases[] = {
+        // A 20:9 window of 540 x 1200 points at two pixels a point: 1080 x 2400, no bars.
+        {"bottom-right corner", {engine::Letterbox::Fit(layout, 1080, 2400), {2, 2}, {540, 1200}}, {540, 1200}, {800, 1777.78f}},
+        {"the middle", {engine::Letterbox::Fit(layout, 1080, 2400), {2, 2}, {540, 1200}}, {270, 600}, {400, 888.89f}},
+        // --screen 1080x2400 shown in a 1280 x 1024 window: scaled to 460.8 x 1024 between bars.
+        {"simulated screen, top-left", {engine::Letterbox::Fit(layout, 1280, 1024), {1, 1}, {1280, 1024}}, {409, 0}, {0, 0}},
+        {"simulated screen, middle", {engine::Letterbox::Fit(layout, 1280, 1024), {1, 1}, {1280, 1024}}, {639.4f, 512}, {400, 888.89f}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vector2 reference = c.mapping.ToReference(c.window);
+        EXPECT_NEAR(reference.x, c.reference.x, 0.05f) << c.what;
+        EXPECT_NEAR(reference.y, c.reference.y, 0.05f) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "SourceResources.h"
 #include "call/WebCamManager.h"
+#include "platform/DesktopPermission.h"
+#include "platform/PermissionCheck.h"
 
 #include "EngineFixture.h"
 #include "engine/camera/SyntheticCameraService.h"
@@ -172,6 +174,20 @@ TEST_F(WebCamManagerTest, WithoutAFrontCameraTheFailureIsLoggedAndReported) {
         EXPECT_EQ(PictureSize(), kUpright);
         EXPECT_NEAR(PictureDegrees(), kBaseDegrees, 1e-3f);
     }
+}
+
+TEST_F(WebCamManagerTest, AfterTheCameraPermissionWasRefusedTheCallShowsNoPicture) {
+    PermissionCheck::SetBackendFactory([] { return std::make_unique<DesktopPermission>(std::vector<std::string>{"CAMERA"}); });
+    PermissionCheck::Instance().InitPermissions("r", [](bool, const auto&, const auto&) {});
+    Step();
+    LogCapture log;
+    Play();
+    PermissionCheck::DestroyInstance();
+    PermissionCheck::SetBackendFactory({});
+    EXPECT_THAT(told, ElementsAre(false));
+    EXPECT_THAT(log.Texts(), ElementsAre("The camera permission was refused: no picture of the child"));
+    EXPECT_EQ(manager->webCamTexture, nullptr);
+    EXPECT_EQ(image->texture, nullptr);
 }
 
 TEST_F(WebCamManagerTest, StoppingPausesAndStartingAgainResumesTheSameTexture) {

@@ -5,6 +5,7 @@
 #include "TestDataDirectory.h"
 #include "network/BigFileTransfer.h"
 
+#include <algorithm>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,15 @@ struct ArchiveEntry {
     }
 };
 
+// libzip takes a name given as UTF-8 only when it has no control characters other than tab and
+// line breaks; a hostile archive's other names are written as raw bytes.
+inline zip_flags_t NameEncoding(const std::string& name) {
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    return control ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_UTF_8;
+}
+
 inline void WriteArchive(const std::filesystem::path& path, const std::vector<ArchiveEntry>& entries) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -49,10 +59,10 @@ inline void WriteArchive(const std::filesystem::path& path, const std::vector<Ar
             // zip_dir_add appends the "/" itself.
             std::string name = entry.name;
             if (name.ends_with('/')) name.pop_back();
-            index = zip_dir_add(archive, name.c_str(), ZIP_FL_ENC_UTF_8);
+            index = zip_dir_add(archive, name.c_str(), NameEncoding(name));
         } else {
             zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-            index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            index = zip_file_add(archive, entry.name.c_str(), source, NameEncoding(entry.name));
             if (index < 0) zip_source_free(source);
         }
         if (index < 0) throw std::runtime_error("cannot add " + entry.name + ": " + zip_strerror(archive));

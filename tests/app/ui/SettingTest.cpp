@@ -20,7 +20,7 @@ protected:
     static std::shared_ptr<engine::AudioClip> SilentWav(int seconds) {
         const std::uint32_t samples = 8000u * static_cast<std::uint32_t>(seconds);
         std::vector<std::uint8_t> bytes;
-        const auto text = [&bytes](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+        const auto text = [&bytes](const char* four) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(four[i])); };
         const auto u32 = [&bytes](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
         const auto u16 = [&bytes](std::uint16_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); bytes.push_back(static_cast<std::uint8_t>(v >> 8)); };
         text("RIFF"); u32(36 + samples); text("WAVE"); text("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);

@@ -426,3 +426,65 @@ TEST(FontLibrary, AMissingFontFileSaysWhatToInstall) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The red channel of a pixel, 0..255: white drawn over black shows coverage.
+int Level(const Screenshot& shot, int x, int y) { return static_cast<int>((shot.PixelAt(x, y) >> 16) & 0xFF); }
+
+TEST(RendererQuality, ShapeEdgesCoverTheirBoundaryPixelsPartly) {
+    PixelCanvas canvas(800, 1280);
+    Renderer renderer;
+    DrawList list;
+    list.Add(DrawShape{{10.25f, 20, 100, 50.5f}, 0, kWhite});    // edges at x 10.25 and y 70.5
+    list.Add(DrawShape{{200, 200, 100, 100}, 50, kWhite});       // a circle of radius 50 about (250, 250)
+    list.Add(DrawShape{{400, 400, 200, 100}, 0, kWhite});        // whole pixels: as sharp as ever
+    renderer.Draw(list, canvas);
+    const Screenshot shot = canvas.ToScreenshot();
+    EXPECT_NEAR(Level(shot, 10, 40), 191, 2) << "three quarters of the pixel is inside";
+    EXPECT_EQ(Level(shot, 11, 40), 255);
+    EXPECT_EQ(Level(shot, 9, 40), 0);
+    EXPECT_NEAR(Level(shot, 50, 70), 128, 2) << "half the bottom row";
+    // The circle: full inside, nothing outside, partly on the outline (along a diagonal too).
+    EXPECT_EQ(Level(shot, 250, 250), 255);
+    EXPECT_GE(Level(shot, 200, 250), 250) << "the leftmost pixel, its centre half a pixel inside";
+    EXPECT_EQ(Level(shot, 198, 250), 0);
+    int partial = 0;
+    for (int x = 200; x < 300; ++x)
+        for (int y = 200; y < 300; ++y)
+            if (const int level = Level(shot, x, y); level > 0 && level < 255) ++partial;
+    EXPECT_GT(partial, 200) << "a soft ring all round, about one pixel wide";
+    EXPECT_LT(partial, 500);
+    const int diagonal = Level(shot, 214, 214);  // its centre 50.2 from the circle's: on the outline
+    EXPECT_NEAR(diagonal, 77, 12) << "about 0.3 of it inside";
+    EXPECT_EQ(Level(shot, 400, 400), 255);
+    EXPECT_EQ(Level(shot, 399, 400), 0);
+    EXPECT_EQ(Level(shot, 599, 499), 255);
+    EXPECT_EQ(Level(shot, 600, 499), 0);
+}
+
+TEST(RendererQuality, AScaledPictureIsFilteredAndAnUnscaledOneStaysSharp) {
+    // Two texels, black and white.
+    auto texture = std::make_shared<Texture>(2, 1, "two");
+    texture->MutablePixels() = {0, 0, 0, 255, 255, 255, 255, 255};
+    texture->MarkChanged();
+    PixelCanvas canvas(800, 1280);
+    Renderer renderer;
+    DrawList list;
+    list.AddQuad({Vector2{0, 0}, {200, 0}, {200, 10}, {0, 10}}, texture, {0, 0, 1, 1}, kWhite);    // 100 times wider
+    list.AddQuad({Vector2{300, 0}, {302, 0}, {302, 1}, {300, 1}}, texture, {0, 0, 1, 1}, kWhite);  // texel for texel
+    renderer.Draw(list, canvas);
+    const Screenshot shot = canvas.ToScreenshot();
+    // Black up to the first texel's centre (x 50), white from the second's (x 150), a ramp between.
+    EXPECT_EQ(Level(shot, 10, 5), 0);
+    EXPECT_NEAR(Level(shot, 100, 5), 128, 3);
+    EXPECT_NEAR(Level(shot, 75, 5), 64, 3);
+    EXPECT_EQ(Level(shot, 190, 5), 255);
+    for (int x = 51; x < 150; ++x) EXPECT_GE(Level(shot, x, 5), Level(shot, x - 1, 5)) << x;
+    EXPECT_EQ(Level(shot, 300, 0), 0);
+    EXPECT_EQ(Level(shot, 301, 0), 255);
+}
+
+}  // namespace
+}  // namespace engine

@@ -10,6 +10,8 @@ TEST_F(MainScreenTest, TheListsShowEveryCategoryAndContentWithItsState) {
     EXPECT_TRUE(Shown("PhoneList")) << "the calls tab is selected";
     EXPECT_TRUE(Shown("MiddleBtnEffect"));
     EXPECT_FALSE(Shown("SongList"));
+    EXPECT_TRUE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DownIcon"));
+    EXPECT_FALSE(Shown("0/ScrollView/Viewport/Content/ListItemAllDownload/AllDownload/DoneIcon"));
     for (Character* call : Calls()) {
         EXPECT_TRUE(Shown(ItemOf(*call) + "/DownIcon")) << call->Id();
         EXPECT_FALSE(Shown(ItemOf(*call) + "/PlayIcon")) << call->Id();
