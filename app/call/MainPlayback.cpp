@@ -107,7 +107,8 @@ engine::Routine Main::PlayCallContents() {
         *data);
     if (!started) *load = Load::Failed;
     co_await engine::WaitSeconds(kRingSeconds);
-    co_await engine::WaitUntil([load] { return *load != Load::Waiting; });
+    const Load* state = load.get();  // the predicate holds no owner (see WaitUntil)
+    co_await engine::WaitUntil([state] { return *state != Load::Waiting; });
     if (currentCharacter != data) co_return;
     OnCallLoaded(*data, *load == Load::Loaded);
 }

@@ -118,7 +118,7 @@ void Main::Start() {
 }
 
 engine::Routine Main::OfferCallAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::string contentsId) {
-    co_await engine::WaitUntil([tutorial] { return tutorial.Get() == nullptr; });
+    co_await engine::WaitUntil([&tutorial] { return tutorial.Get() == nullptr; });
     co_await RequestCall(std::move(contentsId));
 }
 

@@ -118,6 +118,9 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Shown("CallEndBtn"); })) << "the call connected";
     }
     void StepSeconds(double seconds) { Steps(static_cast<int>(seconds * 60)); }
+    // A whole call stepped frame by frame takes minutes of wall time under the sanitizers; the
+    // limit only turns a hang into a failure.
+    static constexpr std::chrono::seconds kWholeCall{300};
     // What the list screen shows once no content plays, whatever ended it.
     void ExpectListRestored() {
         EXPECT_FALSE(main->IsPlaying());

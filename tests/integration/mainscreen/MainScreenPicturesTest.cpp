@@ -66,7 +66,7 @@ TEST_F(MainScreenPicturesTest, TheTabsTheRingingScreenACallAndASong) {
     StepSeconds(3);
     const engine::Screenshot inCall = Picture("call");
     EXPECT_EQ(inCall.PixelAt(kWidth / 2, 20), 0x3A3A4Au) << "the cut-out is covered during the call";
-    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, kWholeCall));
     Steps(40);
     Picture("another-story");
     if (engine::GameObject* close = engine::GameObject::Find("CloseBtn")) engine::Tap(engine.GetInputFeed(), *close);

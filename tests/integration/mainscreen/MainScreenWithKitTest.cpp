@@ -146,7 +146,7 @@ TEST_F(MainScreenTest, ACallRingsWithTheCameraConnectsEndsAndOffersAnotherStory)
     EXPECT_NE(call.CharacterObject(), nullptr);
     EXPECT_EQ(main->Downloads().Entries().size(), queued);
 
-    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, kWholeCall));
     ExpectListRestored();
     EXPECT_EQ(call.CharacterObject(), nullptr) << "the call was released";
     Steps(30);
@@ -207,7 +207,7 @@ TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
     EXPECT_TRUE(main->IsPlaying());
     EXPECT_TRUE(Shown("VideoComponent"));
     ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
-    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, kWholeCall));
     EXPECT_FALSE(Shown("VideoComponent")) << "the song's video object is hidden again";
     EXPECT_TRUE(Shown("SongList"));
     EXPECT_TRUE(Shown("Background"));
@@ -245,7 +245,7 @@ TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
     main->StartRoutine(main->RequestCall(call.Id()));
     Steps(3);
     EXPECT_FALSE(Shown("ConnectBtn"));
-    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }, kWholeCall));
     Steps(30);
     EXPECT_TRUE(log.Contains("Incoming call offered: " + call.Id()));
     EXPECT_FALSE(log.Contains("Another story offered")) << "the waiting call comes instead";

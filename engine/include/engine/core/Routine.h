@@ -23,6 +23,10 @@
 // - An exception that leaves the routine is logged as an error and ends that routine only.
 // - A routine is a function body, not a closure: take parameters by value, and don't make a
 //   capturing lambda into a coroutine (the lambda object dies before the routine does).
+// - A WaitUntil predicate captures only pointers and references (to the routine's own locals,
+//   say), never an owner such as a shared_ptr or a Handle: GCC 12 can destroy the temporaries
+//   of a co_await expression twice when the wait is already satisfied, which would release
+//   such an owner twice.
 // Main thread only.
 #include <coroutine>
 #include <cstdint>
