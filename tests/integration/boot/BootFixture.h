@@ -5,6 +5,7 @@
 // the boot's screen) on a stepped clock, on a data directory of its own, and can boot again
 // on the same directory (a later start), stop the server, switch its faults or serve a changed
 // copy of the tree.
+#include "SmallKitTree.h"
 #include "AppTestEnvironment.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
@@ -52,14 +53,7 @@ class BootTest : public AppTestEnvironment {
 protected:
     static void SetUpTestSuite() {
         treeFolder = new TempDirectory();
-        contentkit::KitOptions options;
-        options.seed = 13;
-        options.calls = 3;
-        options.songs = 1;
-        options.voice = contentkit::VoiceSource::Melody;
-        options.threads = 2;
-        contentkit::KitSummary summary;
-        treeMade = contentkit::GenerateTree(Tree(), options, summary, treeError);
+        treeMade = GenerateSmallKitTree(Tree(), 13, 3, 1, treeError);
     }
     static void TearDownTestSuite() {
         delete treeFolder;

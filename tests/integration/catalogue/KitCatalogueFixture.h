@@ -3,6 +3,7 @@
 // loopback port: the tree (one call, one song, melody voice) is generated once per run of the
 // test program; each test gets the catalogue through the application's own requests and merge,
 // and can switch the server's faults or serve a changed copy of the tree.
+#include "SmallKitTree.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
 #include "catalog/CatalogTestEnvironment.h"
@@ -26,14 +27,7 @@ class KitCatalogueTest : public CatalogTestEnvironment {
 protected:
     static void SetUpTestSuite() {
         treeFolder = new TempDirectory();
-        contentkit::KitOptions options;
-        options.seed = 11;
-        options.calls = 1;
-        options.songs = 1;
-        options.voice = contentkit::VoiceSource::Melody;
-        options.threads = 2;
-        contentkit::KitSummary summary;
-        treeMade = contentkit::GenerateTree(Tree(), options, summary, treeError);
+        treeMade = GenerateSmallKitTree(Tree(), 11, 1, 1, treeError);
     }
     static void TearDownTestSuite() {
         delete treeFolder;

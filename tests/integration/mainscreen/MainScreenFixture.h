@@ -2,6 +2,7 @@
 // The main screen in the running engine with the sample content kit's catalogue (nine calls,
 // one song) served on loopback: the root and the catalogue as the boot leaves them, then the
 // scene "Main", driven by taps on named objects and stepped frames.
+#include "SmallKitTree.h"
 #include "KitCatalogueFixture.h"
 
 #include "call/Main.h"
@@ -32,14 +33,7 @@ class MainScreenTest : public KitCatalogueTest {
 protected:
     static void SetUpTestSuite() {
         treeFolder = new TempDirectory();
-        contentkit::KitOptions options;
-        options.seed = 12;
-        options.calls = 9;
-        options.songs = 1;
-        options.voice = contentkit::VoiceSource::Melody;
-        options.threads = 2;
-        contentkit::KitSummary summary;
-        treeMade = contentkit::GenerateTree(Tree(), options, summary, treeError);
+        treeMade = GenerateSmallKitTree(Tree(), 12, 9, 1, treeError);
     }
 
     MainScreenTest() {

@@ -2,6 +2,7 @@
 // driven by a script as a user would: it boots (the terms agreed, the event popups hidden for
 // today), the main screen comes up, two calls download, one rings and is hung up by the hold,
 // a song downloads and plays to its end, and the back key's quit question ends the program.
+#include "SmallKitTree.h"
 #include "ChildProcess.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
@@ -21,14 +22,7 @@ class MainScreenProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TempDirectory();
-        contentkit::KitOptions options;
-        options.seed = 21;
-        options.calls = 6;
-        options.songs = 1;
-        options.voice = contentkit::VoiceSource::Melody;
-        options.threads = 2;
-        contentkit::KitSummary summary;
-        treeMade = contentkit::GenerateTree(folder->Path() / "tree", options, summary, treeError);
+        treeMade = GenerateSmallKitTree(folder->Path() / "tree", 21, 6, 1, treeError);
     }
     static void TearDownTestSuite() {
         delete folder;
