@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     for (const Page& page : pages) {
         std::vector<Round> results;
         for (int i = 0; i < rounds; ++i) {
-            const std::filesystem::path shot = i == 0 && !screenshots.empty() ? screenshots / (std::string(page.name) + ".png")
+            const std::filesystem::path shot = i == 0 && !screenshots.empty() ? std::filesystem::path(screenshots) / (std::string(page.name) + ".png")
                                                                               : std::filesystem::path();
             results.push_back(RunRound(page.html, std::string("http://127.0.0.1:8000/pages/") + page.name + ".html", shot));
             const Round& r = results.back();
