@@ -11,6 +11,8 @@
 // "--" is never taken as a value: `--script --headless` lacks the script) or follows "="
 // (`--frames=10`); "--" ends the options. The usage and help texts stay each program's own:
 // HelpAsked() finds --help or -h anywhere, ReportUsageError() prints a mistake with the hint.
+// (Not CLI11 or cxxopts: both write their own help and their own wording of these mistakes, and
+// cxxopts has no option with two values, which --screenshot-every needs.)
 //
 //   engine::CommandLine line;
 //   line.Flag("--headless", options.headless);
