@@ -80,7 +80,7 @@ int RunDownload(const std::vector<std::string>& arguments) {
     using Steady = std::chrono::steady_clock;
     constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
     const auto start = Steady::now();
-    WebManager::Instance().SendRequest(kNoProtocolId, RequestMethod::GET, url, WebHeaders{}, outFile, 0);
+    WebManager::Instance().SendRequest({.url = url, .filePath = outFile});
     if (WebManager::Instance().ActiveCount() == 0) {
         std::fprintf(stderr, "download refused: %s is not a usable address\n", url.c_str());
         return 1;
