@@ -8,7 +8,7 @@
 //   bench-boot [--rounds N]
 // Prints the medians and the peak resident memory and ends with:
 //   RESULT boot first_ms=F later_ms=L rss_mib=M
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "ContentServer.h"
 
 #include <fcntl.h>
@@ -84,14 +84,14 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
 int Main(int argc, char** argv) {
     int rounds = 10;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
 
-    BenchTempFolder folder("dalbo-bench-boot");
+    TempDirectory folder("dalbo-bench-boot");
     const fs::path tree = folder.Path() / "tree";
     std::printf("making the sample content tree (the default one) ...\n");
     std::fflush(stdout);
@@ -107,9 +107,9 @@ int Main(int argc, char** argv) {
 
     const fs::path firstScript = folder.Path() / "first.txt";
     const fs::path laterScript = folder.Path() / "later.txt";
-    WriteText(firstScript, "wait-for **/TermsOff 30s\ntap **/TermsOff\ntap **/PrivacyOff\nwait-log 60s " +
+    WriteFile(firstScript, "wait-for **/TermsOff 30s\ntap **/TermsOff\ntap **/PrivacyOff\nwait-log 60s " +
                                std::string(kMarker) + "\nquit\n");
-    WriteText(laterScript, "wait-log 60s " + std::string(kMarker) + "\nquit\n");
+    WriteFile(laterScript, "wait-log 60s " + std::string(kMarker) + "\nquit\n");
 
     const auto boot = [&](const fs::path& data, const fs::path& script) {
         BootRun run = Run({DALBO_PHONE_PROGRAM, "--headless", "--fake-camera", "--data-dir", data.string(), "--server",

@@ -11,7 +11,7 @@
 // catalogues run from the cache and the large ones from memory, and the growth shows the cache
 // sizes rather than the work. Sizes alternate within each round; medians of the rounds.
 //   bench-catalogue [--rounds N]
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/WebManager.h"
@@ -119,7 +119,7 @@ Sample Measure(CharacterManager& manager, const VxNetwork::ContentsInfoResult& a
 }
 
 int Run(int rounds) {
-    const BenchTempFolder folder("dalbo-bench-catalogue");
+    const TempDirectory folder("dalbo-bench-catalogue");
     const fs::path& dir = folder.Path();
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();

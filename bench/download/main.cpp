@@ -4,7 +4,7 @@
 // resident memory (the child's rusage) and the 99th-percentile frame time during the transfer.
 //   bench-download [--rounds N] [--mib N]
 // Ends with: RESULT download ratio=R rss_mib=M p99_ms=P
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -133,7 +133,7 @@ int Main(int argc, char** argv) {
     }
     const std::size_t bytes = mib << 20;
 
-    const BenchTempFolder folder("dalbo-bench-download");
+    const TempDirectory folder("dalbo-bench-download");
     const fs::path& dir = folder.Path();
 
     std::printf("writing a %zu MiB file in %s\n", mib, dir.c_str());

@@ -12,7 +12,7 @@
 // The engine runs on a stepped clock (1/60 s a frame); times are wall-clock. Ends with
 // RESULT main tap_to_ring_ms=… ring_to_call_ms=… scroll_p99_800_ms=… scroll_p99_1080_ms=…
 // rss_peak_mib=… rss_rest_mib=…
-#include "BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
 
@@ -273,7 +273,7 @@ double ScrollP99(Session& session, int width, int height) {
 }
 
 int Run(int rounds) {
-    BenchTempFolder folder("dalbo-bench-main");
+    TempDirectory folder("dalbo-bench-main");
     contentkit::KitOptions options;
     options.seed = 5;
     options.calls = 2;
