@@ -4,7 +4,7 @@
 #include "support/CatalogTestEnvironment.h"
 #include "core/FileConstants.h"
 #include "support/BigFileTransferArchives.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "support/LoopbackServer.h"
 
