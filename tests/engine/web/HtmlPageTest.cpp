@@ -108,6 +108,26 @@ TEST_F(HtmlPageTest, HeadingsListsTablesAndStylesAreLaidOutAndDrawn) {
     }));
 }
 
+TEST_F(HtmlPageTest, TextTransformsChangeAsciiLettersOnly) {
+    struct Case {
+        std::string transform;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"uppercase", {"HELLO", "\xC3\xA9T\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "X-RAY"}},
+        {"lowercase", {"hello", "\xC3\xA9t\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "x-ray"}},
+        {"capitalize", {"HeLLo", "\xC3\xA9t\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "X-Ray"}},
+    };
+    HtmlPage& page = AddPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        page.SetHtml("<p style=\"text-transform: " + c.transform + "\">heLLo \xC3\xA9t\xC3\xA9 \xEB\x8F\x84\xEB\xB3\xB4 x-Ray</p>",
+                     "http://127.0.0.1:1/page.html");
+        const std::vector<std::string> texts = Texts(Draw());
+        for (const std::string& word : c.words) EXPECT_TRUE(Contains(texts, word)) << word;
+    }
+}
+
 TEST_F(HtmlPageTest, PicturesFromDiskAreDrawnAtTheirSizeAndTheLayoutMakesRoomForThem) {
     WritePicture(folder / "cat.png", 50, 30, 200);
     HtmlPage& page = AddPage();
