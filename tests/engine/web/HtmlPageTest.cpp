@@ -203,6 +203,28 @@ TEST_F(HtmlPageTest, TappingALinkAsksForItsAbsoluteAddressAndAFragmentLinkScroll
     EXPECT_GT(page.ScrollY(), 500);
 }
 
+TEST_F(HtmlPageTest, AFragmentNamesTheElementWithExactlyThatIdElseThatName) {
+    const auto lines = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "<p>줄</p>";
+        return text;
+    };
+    const std::string html = "<body>" + lines() + R"(<h2 id='q"]x'>따옴표</h2>)" + lines() +
+                             R"(<p name="end">이름</p>)" + lines() + R"(<h2 id="End">대문자</h2></body>)";
+    HtmlPage& page = AddPage();
+    page.SetHtml(html, "http://127.0.0.1:1/faq.html");
+    Draw();  // the page has a view height: fragments scroll it from now on
+    const auto scrollFor = [&](const std::string& fragment) {
+        page.SetHtml(html, "http://127.0.0.1:1/faq.html#" + fragment);
+        return page.ScrollY();
+    };
+    const float quoted = scrollFor("q\"]x");
+    EXPECT_GT(quoted, 300);  // quotes and brackets are part of the name, not of a selector
+    EXPECT_GT(scrollFor("end"), quoted);
+    EXPECT_GT(scrollFor("End"), scrollFor("end"));  // ids are told apart by case
+    for (const char* missing : {"q", "nowhere", "\"]", "*"}) EXPECT_EQ(scrollFor(missing), 0) << missing;
+}
+
 TEST_F(HtmlPageTest, PicturesComeThroughWebRequestsAndAMissingOneLeavesThePageWhole) {
     LoopbackServer server;
     WritePicture(folder / "dot.png", 8, 8, 10);
