@@ -4,6 +4,7 @@
 // stored uncompressed. Each is decoded --rounds N times (default 30) and the median is reported.
 // Goal: a 1024 x 1024 ZIP lightmap decodes in under 50 ms.
 #include "assets/ExrImage.h"
+#include "../BenchArguments.h"
 #include "../BenchPercentile.h"
 
 #include <ImfChannelList.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,15 +73,10 @@ std::vector<std::uint8_t> Write(const Sample& sample) {
 
 int main(int argc, char** argv) {
     int rounds = 30;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "bench-exr: unknown option \"%s\" (usage: bench-exr [--rounds N])\n", argument.c_str());
-            return 2;
-        }
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-exr", "usage: bench-exr [--rounds N]\n", line, argc, argv))
+        return *status;
     const Sample samples[] = {
         {"zip_half_rgba", Imf::ZIP_COMPRESSION, Imf::HALF, true},
         {"zips_half_rgba", Imf::ZIPS_COMPRESSION, Imf::HALF, true},

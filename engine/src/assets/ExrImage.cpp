@@ -1,6 +1,7 @@
 #include "ExrImage.h"
 
 #include <IexBaseExc.h>
+#include <ImfAttribute.h>
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 namespace engine {
@@ -31,7 +33,9 @@ class MemoryStream final : public Imf::IStream {
 public:
     explicit MemoryStream(std::span<const std::uint8_t> bytes) : Imf::IStream("lightmap"), bytes_(bytes) {}
 
-    bool isMemoryMapped() const override { return true; }
+    // Not mapped: OpenEXR then reads each chunk into a buffer of its own of the chunk's full size
+    // (reading a mapped chunk shorter than its lines, it would read past it).
+    bool isMemoryMapped() const override { return false; }
     bool read(char c[], int n) override {
         std::memcpy(c, Take(n), static_cast<std::size_t>(n));
         return position_ < bytes_.size();
@@ -122,6 +126,47 @@ std::optional<std::string> UnsupportedLayout(int version) {
     return std::nullopt;
 }
 
+// OpenEXR allocates a header attribute at the size the file declares before it reads it (and a
+// preview picture at its declared width and height), and some of its attribute readers read on
+// past the declared size: a few damaged bytes could ask for gigabytes. So the attribute list is
+// walked first, each value read by OpenEXR from its own bytes only, and it must fill them exactly.
+std::optional<std::string> DamagedAttribute(std::span<const std::uint8_t> bytes, int version) {
+    const std::size_t longest = version & Imf::LONG_NAMES_FLAG ? 255 : 31;
+    std::size_t at = 8;
+    const auto name = [&]() -> std::optional<std::string> {
+        const auto* begin = reinterpret_cast<const char*>(bytes.data()) + at;
+        const std::size_t length = std::string_view(begin, bytes.size() - at).find('\0');
+        if (length == std::string_view::npos || length > longest) return std::nullopt;
+        at += length + 1;
+        return std::string(begin, length);
+    };
+    for (;;) {
+        const auto attribute = name();
+        if (!attribute) return "the header is truncated or damaged";
+        if (attribute->empty()) return std::nullopt;
+        const auto type = name();
+        if (!type || bytes.size() - at < 4) return "the header is truncated or damaged";
+        const std::uint64_t size = LittleEndian(bytes.subspan(at, 4));
+        at += 4;
+        const std::string damaged = "the header attribute \"" + *attribute + "\" is damaged";
+        if (size > bytes.size() - at) return "the header attribute \"" + *attribute + "\" is truncated";
+        const auto value = bytes.subspan(at, static_cast<std::size_t>(size));
+        at += value.size();
+        if (*type == "preview" &&
+            (size < 8 || LittleEndian(value.subspan(0, 4)) * LittleEndian(value.subspan(4, 4)) > (size - 8) / 4))
+            return damaged;
+        if (!Imf::Attribute::knownType(type->c_str())) continue;  // kept as its bytes
+        const std::unique_ptr<Imf::Attribute> read(Imf::Attribute::newAttribute(type->c_str()));
+        MemoryStream own(value);
+        try {
+            read->readValueFrom(own, static_cast<int>(size), version);
+        } catch (const std::exception&) {
+            return damaged;
+        }
+        if (own.tellg() != size) return damaged;
+    }
+}
+
 // What this reader refuses in the header, before any pixel is allocated.
 std::optional<std::string> UnsupportedHeader(const Imf::Header& header) {
     if (header.channels().begin() == header.channels().end()) return "the image has no channels";
@@ -150,7 +195,8 @@ std::optional<std::string> UnsupportedHeader(const Imf::Header& header) {
 }
 
 // The offset table follows the header: every chunk's offset must lie in the file, so a few
-// damaged bytes claiming a large picture are refused before its pixels are allocated.
+// damaged bytes claiming a large picture are refused before its pixels are allocated; an
+// uncompressed chunk must hold exactly its line.
 std::optional<std::string> DamagedOffsets(std::span<const std::uint8_t> bytes, std::uint64_t table,
                                           const Imf::Header& header) {
     const Imath::Box2i& window = header.dataWindow();
@@ -158,9 +204,19 @@ std::optional<std::string> DamagedOffsets(std::span<const std::uint8_t> bytes, s
     const std::uint64_t perChunk = header.compression() == Imf::ZIP_COMPRESSION ? 16 : 1;
     const std::uint64_t chunks = (lines + perChunk - 1) / perChunk;
     if (table > bytes.size() || (bytes.size() - table) / 8 < chunks) return "the file ends inside its scanline offset table";
-    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk)
-        if (LittleEndian(bytes.subspan(static_cast<std::size_t>(table + chunk * 8), 8)) > bytes.size())
-            return "scanline " + std::to_string(chunk * perChunk) + " lies beyond the end of the file";
+    std::uint64_t lineBytes = 0;
+    for (auto channel = header.channels().begin(); channel != header.channels().end(); ++channel)
+        lineBytes += (channel.channel().type == Imf::HALF ? 2 : 4) *
+                     static_cast<std::uint64_t>(std::int64_t{window.max.x} - window.min.x + 1);
+    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::string where = "scanline " + std::to_string(chunk * perChunk);
+        const std::uint64_t offset = LittleEndian(bytes.subspan(static_cast<std::size_t>(table + chunk * 8), 8));
+        if (offset > bytes.size()) return where + " lies beyond the end of the file";
+        if (header.compression() != Imf::NO_COMPRESSION) continue;
+        if (bytes.size() - offset < 8) return where + " is truncated";
+        const std::uint64_t size = LittleEndian(bytes.subspan(static_cast<std::size_t>(offset) + 4, 4));
+        if (size != lineBytes) return where + " has " + std::to_string(size) + " bytes, not " + std::to_string(lineBytes);
+    }
     return std::nullopt;
 }
 
@@ -183,6 +239,8 @@ std::optional<ExrImage> DecodeExr(std::span<const std::uint8_t> bytes, std::stri
     if (bytes.size() < 8) return Fail(error, "the file ends inside its version field");
     int version = static_cast<int>(LittleEndian(bytes.subspan(4, 4)));
     if (auto why = UnsupportedLayout(version)) return Fail(error, *why);
+
+    if (auto why = DamagedAttribute(bytes, version)) return Fail(error, *why);
 
     MemoryStream stream(bytes);
     Imf::Header header;
@@ -208,7 +266,8 @@ std::optional<ExrImage> DecodeExr(std::span<const std::uint8_t> bytes, std::stri
         planes[c].name = kRgba[c];
         if (const Imf::Channel* channel = header.channels().findChannel(kRgba[c])) {
             planes[c].type = channel->type;
-            planes[c].values.resize(static_cast<std::size_t>(width) * kBandLines * planes[c].ValueSize());
+            planes[c].values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(kBandLines, height)) *
+                                    planes[c].ValueSize());
         }
     }
 

@@ -17,6 +17,10 @@ namespace {
 // larger than its CSS pixels, and widths measured that fine stay true there.
 constexpr int kMeasureScale = 4;
 
+// Tiles of one repeated background picture recorded at most (a page 20 screens tall of 32-pixel
+// tiles is about 10,000).
+constexpr int kMaxBackgroundTiles = 20000;
+
 Color ToColor(const litehtml::web_color& color) {
     return {static_cast<float>(color.red) / 255.0f, static_cast<float>(color.green) / 255.0f,
             static_cast<float>(color.blue) / 255.0f, static_cast<float>(color.alpha) / 255.0f};
@@ -247,9 +251,13 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     float startX = static_cast<float>(bg.position_x), startY = static_cast<float>(bg.position_y);
     if (repeatX) startX -= std::ceil((startX - clip.x) / width) * width;
     if (repeatY) startY -= std::ceil((startY - clip.y) / height) * height;
-    for (float y = startY; y < clip.y + clip.height; y += height) {
-        for (float x = startX; x < clip.x + clip.width; x += width) {
+    // A small picture repeated over a huge box would be millions of tiles (and, far out, steps
+    // lost to float rounding): the first rows of at most kMaxBackgroundTiles are drawn.
+    int tiles = 0;
+    for (float y = startY; y < clip.y + clip.height && tiles < kMaxBackgroundTiles; y += height) {
+        for (float x = startX; x < clip.x + clip.width && tiles < kMaxBackgroundTiles; x += width) {
             drawing->Add(PageImage{{x, y, width, height}, texture});
+            ++tiles;
             if (!repeatX) break;
         }
         if (!repeatY) break;

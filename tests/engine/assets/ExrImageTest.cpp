@@ -143,6 +143,13 @@ TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
     const Bytes plain = offsetOutside;
     const std::size_t table = plain.size() - 2 * (8 + 2 * 4 * 2) - 2 * 8;
     offsetOutside[table + 7] = 0x7f;
+    // An attribute declaring 2 GiB in a file of a few hundred bytes (OpenEXR would allocate it).
+    Bytes hugeAttribute = plain;
+    const std::string ratio = "pixelAspectRatio";
+    const auto ratioAt = std::search(hugeAttribute.begin(), hugeAttribute.end(), ratio.begin(), ratio.end());
+    ASSERT_NE(ratioAt, hugeAttribute.end());
+    const std::size_t ratioSize = static_cast<std::size_t>(ratioAt - hugeAttribute.begin()) + ratio.size() + 1 + 6;  // "float\0"
+    hugeAttribute[ratioSize + 3] = 0x7f;
     struct Case {
         std::string name;
         Bytes bytes;
@@ -157,6 +164,7 @@ TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
         {"no colour", with([](exr::Picture& p) { p.channels = {{"Y", {0, 0, 0, 0}}}; }), "has no R, G and B channels"},
         {"empty window", with([](exr::Picture& p) { p.height = 0; }), "EXR: the data window is empty"},
         {"offset outside", offsetOutside, "EXR: scanline 0 lies beyond the end of the file"},
+        {"huge attribute", hugeAttribute, "EXR: the header attribute \"pixelAspectRatio\" is truncated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,6 +142,20 @@ TEST_F(HtmlPageTest, PicturesFromDiskAreDrawnAtTheirSizeAndTheLayoutMakesRoomFor
     EXPECT_GE(FindText(list, "아래")->rect.y, corners[2].y);
 }
 
+TEST_F(HtmlPageTest, ASmallPictureRepeatedOverAHugeBoxIsDrawnWithoutMillionsOfTiles) {
+    // 2 x 2 tiles over 20,000 x 20,000 CSS pixels would be 100 million tiles.
+    WritePicture(folder / "dot.png", 2, 2, 200);
+    HtmlPage& page = AddPage();
+    page.SetHtml(R"(<body style="margin:0"><div style="width:20000px; height:20000px; background: url(dot.png) repeat">)"
+                 R"(칸</div></body>)",
+                 "file://" + folder.Path().string() + "/page.html");
+    const DrawList list = Draw();
+    const std::vector<DrawTriangles> tiles = CommandsOf<DrawTriangles>(list);
+    EXPECT_GT(tiles.size(), 100u);  // the view's top rows are tiled
+    EXPECT_LE(tiles.size(), 20000u);
+    EXPECT_NE(FindText(list, "칸"), nullptr);
+}
+
 TEST_F(HtmlPageTest, DraggingScrollsWithinThePageAndDrawsOnlyWhatIsInView) {
     std::string html = "<body>";
     for (int i = 0; i < 80; ++i) html += "<p>줄" + std::to_string(i) + "</p>";
