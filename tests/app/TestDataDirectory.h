@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -16,12 +17,11 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "dalbo-app-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary data directory");
         path_ = pattern;
-        previous_ = engine::Platform().persistentDataPath;
-        engine::Platform().persistentDataPath = path_;
+        installed_.emplace(path_);
         FileConstants::_applicationDataPath.clear();
     }
     ~TestDataDirectory() {
-        engine::Platform().persistentDataPath = previous_;
+        installed_.reset();
         FileConstants::_applicationDataPath.clear();
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -33,5 +33,5 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::filesystem::path previous_;
+    std::optional<engine::PlatformInstall<&engine::PlatformServices::persistentDataPath>> installed_;
 };
