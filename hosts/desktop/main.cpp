@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -166,6 +167,11 @@ int Run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // libmpv (the video and song players) starts only while numbers are formatted the C way,
+    // and changing the locale is unsafe once other threads run, so it is fixed here, before
+    // any thread starts, and nothing sets it later. (C is every program's locale at start;
+    // this keeps it so should anything before it ever choose the user's.)
+    std::setlocale(LC_NUMERIC, "C");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const HostOptionsResult parsed = ParseHostOptions(arguments);
     if (!parsed.error.empty()) {
