@@ -9,6 +9,7 @@
 #include "assets/ResourceManager.h"
 #include "core/KrResourceType.h"
 
+#include "engine/core/AliveToken.h"
 #include "engine/core/Log.h"
 
 #include <memory>
@@ -53,19 +54,19 @@ public:
             return result;
         }
         _waitLoadingComplete = true;
-        std::weak_ptr<int> alive = _alive;
+        const engine::AliveWatch alive = _alive.Watch();
         if (_useObjectRef) {
             _asyncID = manager.LoadAssetAsync_ObjectRef<T>(
                 ResourceManager::GetAssetName(_assetPath, _resourceType, false),
                 [this, alive](KrAssetBundle::Result<T> resource, int parameter) {
-                    if (!alive.expired()) LoadedComplete(std::move(resource), parameter);
+                    if (alive) LoadedComplete(std::move(resource), parameter);
                 },
                 ResourceManager::IsCreativeResource(_resourceType), 0, false, false, true, false);
         } else {
             _asyncID = manager.LoadResourceAsync<T>(
                 _resourceType, _assetPath,
                 LoadAsset::AssetAsyncLoadDelegate<T>([this, alive](KrAssetBundle::Result<T> resource) {
-                    if (!alive.expired()) LoadedComplete(std::move(resource));
+                    if (alive) LoadedComplete(std::move(resource));
                 }),
                 false, false, true, false);
         }
@@ -123,5 +124,5 @@ private:
     bool _loadComplete = false;
     bool _useObjectRef = false;
     // Expires with the resource: callbacks still pending then do nothing.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::AliveToken _alive;
 };
