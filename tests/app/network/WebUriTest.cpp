@@ -24,6 +24,14 @@ TEST(WebUri, UsableAddressesAreKeptAndEscapedWhereNeeded) {
         {"http://h/\xED\x95\x9C", "http://h/%ED%95%9C", "h", 80},
         {"http://[::1]:8080/x", "http://[::1]:8080/x", "[::1]", 8080},
         {"http://user:pw@h:81/", "http://user:pw@h:81/", "h", 81},
+        {"http://h/a?b c+d", "http://h/a?b%20c+d", "h", 80},
+        {"http://h/a?", "http://h/a?", "h", 80},
+        {"http://h/a/../b", "http://h/a/../b", "h", 80},
+        {"http://h:/a", "http://h:/a", "h", 80},
+        {"http://h/a<b>\"{}|\\^`", "http://h/a%3Cb%3E%22%7B%7D%7C%5C%5E%60", "h", 80},
+        {"http://h/%2Fx%e2", "http://h/%2Fx%e2", "h", 80},
+        {"http://ex_ample.com/", "http://ex_ample.com/", "ex_ample.com", 80},
+        {"https://h/#frag ment", "https://h/#frag%20ment", "h", 443},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -37,7 +45,7 @@ TEST(WebUri, UsableAddressesAreKeptAndEscapedWhereNeeded) {
 
 TEST(WebUri, UnusableAddressesThrowAndSayWhy) {
     for (const char* text : {"127.0.0.1/x", "mailto://a", "http://", "http://a b/", "http://h:0/", "http://h:65536/",
-                             "http://h/\n", "http://[zz]/"}) {
+                             "http://h/\n", "http://[zz]/", "http:///a", "http:h/a", "ftp://h/", "http://h:8a/", "http://h!/"}) {
         SCOPED_TRACE(text);
         try {
             WebUri uri(text);
