@@ -55,7 +55,8 @@ public:
     // subject and a body that carries the device model, the system version, the application
     // version and the user code of the last version answer. The arguments are not used.
     static void SendEmail(const std::string& subject, const std::string& body, const std::string& receiver);
-    // Percent-encodes `url` as for a URL query (UTF-8 bytes), a space as "%20".
+    // Percent-encodes every byte of `url` but letters, digits and "-._~" (engine::net::
+    // EscapeComponent): a space is "%20", never "+", which mail programs read literally.
     static std::string SetEscapeURL(std::string_view url);
 
     // The PNG or JPEG picture in the file; none when there is no such file or it is no such
