@@ -34,12 +34,21 @@ std::string Part(CURLU* handle, CURLUPart part, unsigned flags = 0) {
     return text;
 }
 
-std::string WithSpacesEscaped(std::string_view text) {
+// An address with its blanks and bytes outside ASCII percent-encoded, in upper case
+// as request addresses always had them (libcurl's own encoding writes lower case).
+std::string EscapeOutsideAscii(std::string_view part) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        if (c == ' ') escaped += "%20";
-        else escaped += c;
+    escaped.reserve(part.size());
+    for (const char c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte != ' ' && byte < 0x80) {
+            escaped += c;
+            continue;
+        }
+        escaped += '%';
+        escaped += kDigits[byte >> 4];
+        escaped += kDigits[byte & 0xF];
     }
     return escaped;
 }
@@ -67,13 +76,29 @@ std::optional<Url> ParseUrl(std::string_view text, UrlProblem& problem, UrlForm 
         problem = UrlProblem::ControlCharacter;
         return std::nullopt;
     }
-    // The address as written decides whether it is one (a space in a host or port is refused
-    // here, before escaping could turn it into something libcurl reads differently).
+    // The address as written decides whether it is one, before any escaping could turn a
+    // blank in its host into something libcurl reads differently.
     constexpr unsigned kAsWritten = CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS;
     UrlHandle handle = Parse(std::string(text), kAsWritten, problem);
-    if (handle && form == UrlForm::Escaped)
-        handle = Parse(WithSpacesEscaped(text), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE, problem);
-    if (!handle) return std::nullopt;
+    if (!handle) {
+        // libcurl reads "[::1/" as a malformed literal; say what is missing.
+        if (problem == UrlProblem::BadIpv6Host && text.find(']') == std::string_view::npos)
+            problem = UrlProblem::UnclosedIpv6Host;
+        return std::nullopt;
+    }
+    // libcurl also reads "http:/h" and "http:///h" as "http://h"; a host must follow "//".
+    if (!Part(handle.get(), CURLUPART_HOST).empty()) {
+        const std::string_view afterScheme = text.substr(Part(handle.get(), CURLUPART_SCHEME).size());
+        if (!afterScheme.starts_with("://")) problem = UrlProblem::BadSlashes;
+        else if (afterScheme.substr(3).starts_with('/')) problem = UrlProblem::NoHost;
+        if (problem != UrlProblem::None) return std::nullopt;
+    }
+    if (form == UrlForm::Escaped) {
+        // Read again with the bytes escaped, resolving dot segments as the request will (a host
+        // escaped so is read back as written).
+        handle = Parse(EscapeOutsideAscii(text), CURLU_NON_SUPPORT_SCHEME, problem);
+        if (!handle) return std::nullopt;
+    }
 
     Url url;
     url.scheme = Part(handle.get(), CURLUPART_SCHEME);
@@ -103,6 +128,7 @@ std::string_view Describe(UrlProblem problem) {
         case UrlProblem::NoHost: return "it has no host";
         case UrlProblem::BadHost: return "its host contains a character not allowed in a host name";
         case UrlProblem::BadIpv6Host: return "its IPv6 host is malformed";
+        case UrlProblem::UnclosedIpv6Host: return "its IPv6 host has no closing bracket";
         case UrlProblem::BadPort: return "its port is not a number from 1 to 65535";
         case UrlProblem::Malformed: return "it is malformed";
     }

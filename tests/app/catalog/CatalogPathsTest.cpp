@@ -54,7 +54,7 @@ TEST(CatalogPaths, PathAndQueryOfAnAbsoluteAddress) {
         {"http://example.com?v=1", "/?v=1"},
         {"img/a.png", std::nullopt},
         {"/img/a.png", std::nullopt},
-        {"http:///img/a.png", "/a.png"},  // the host "img", as the transport and browsers read it
+        {"http:///img/a.png", std::nullopt},
         {"http://example.com/a b/\xED\x95\x9C.png?q=x y", "/a b/\xED\x95\x9C.png?q=x y"},
         {"http://example.com/a/../b.png", "/a/../b.png"},
         {"http://example.com/a%2Fb%zz.png", "/a%2Fb%zz.png"},

@@ -30,9 +30,12 @@ TEST(UrlTest, AddressesAreTakenApartAndWrittenBackInTheirForm) {
         {"http://[::1]/x", UrlForm::Escaped, "http://[::1]/x", "http", "[::1]", 80, "/x"},
         // A blank is "%20" in the query too, so that it stays apart from a "+".
         {"http://h/a b?q=x y+z", UrlForm::Escaped, "http://h/a%20b?q=x%20y+z", "http", "h", 80, "/a%20b?q=x%20y+z"},
-        {"http://h/\xED\x95\x9C", UrlForm::Escaped, "http://h/%ed%95%9c", "http", "h", 80, "/%ed%95%9c"},
+        {"http://h/\xED\x95\x9C?\xEB\x8B\xAC#\xEC\xB9", UrlForm::Escaped, "http://h/%ED%95%9C?%EB%8B%AC#%EC%B9", "http", "h", 80,
+         "/%ED%95%9C?%EB%8B%AC"},
+        {"http://h/%41%zz%e2<>", UrlForm::Escaped, "http://h/%41%zz%e2<>", "http", "h", 80, "/%41%zz%e2<>"},
         {"http://h/a/../b", UrlForm::Escaped, "http://h/b", "http", "h", 80, "/b"},
         {"http://h/a?", UrlForm::Escaped, "http://h/a", "http", "h", 80, "/a?"},
+        {"http://\xED\x95\x9C.kr/a", UrlForm::Escaped, "http://\xED\x95\x9C.kr/a", "http", "\xED\x95\x9C.kr", 80, "/a"},
         // As written: the same bytes, whatever they are; any scheme.
         {"http://h/a b/\xED\x95\x9C?q=x y", UrlForm::AsWritten, "http://h/a b/\xED\x95\x9C?q=x y", "http", "h", 80,
          "/a b/\xED\x95\x9C?q=x y"},
@@ -64,6 +67,9 @@ TEST(UrlTest, TextsThatAreNotAbsoluteAddressesSayWhy) {
         {"videos/a.mp4", UrlProblem::NoScheme},
         {"/videos/a b.mp4", UrlProblem::NoScheme},
         {"http:h/a", UrlProblem::BadSlashes},
+        {"http:/h/a", UrlProblem::BadSlashes},
+        {"http:///a", UrlProblem::NoHost},
+        {"http://[::1/", UrlProblem::UnclosedIpv6Host},
         {"http://", UrlProblem::NoHost},
         {"http://a b/", UrlProblem::BadHost},
         {"http://[::1 ]/", UrlProblem::BadIpv6Host},

@@ -13,18 +13,20 @@ enum class UrlProblem {
     None,
     ControlCharacter,  // a line break, tab, NUL, DEL... anywhere in it
     NoScheme,          // no "scheme:" at its start: a relative address or a file path
-    BadSlashes,        // the scheme is not followed by "//" (or "/")
-    NoHost,
+    BadSlashes,        // the scheme of an address with a host is not followed by "//"
+    NoHost,            // also "http:///h", which libcurl alone would read as "http://h/"
     BadHost,
     BadIpv6Host,
+    UnclosedIpv6Host,
     BadPort,           // not a number from 1 to 65535
     Malformed,         // anything else libcurl refuses
 };
 
 enum class UrlForm {
-    // What the transport sends: dot segments resolved, a space percent-encoded as "%20" (in the
-    // query too, where "+" would be read as a plus by some and as a space by others), other
-    // bytes outside printable ASCII percent-encoded, existing escapes kept.
+    // What the transport sends: dot segments resolved; blanks and bytes outside ASCII
+    // percent-encoded in upper case, a blank as "%20" in the query too (where "+" would be
+    // read as a plus by some and as a blank by others); existing escapes and other
+    // characters kept as written.
     Escaped,
     // As written, for keys derived from the address (the thumbnail cache): nothing is encoded
     // or resolved; spaces are allowed.
