@@ -24,6 +24,9 @@ bool IsApplicationPermission(const std::string& name) {
     });
 }
 
+// The parental gate's colours, in the gate's order.
+const std::string kGateColours[] = {"red", "yellow", "blue"};
+
 }  // namespace
 
 HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
@@ -104,6 +107,15 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
                 return result;
             }
             options.deniedPermissions.push_back(*text);
+        } else if (argument == "--gate-colour") {
+            const std::string* text = value();
+            if (!text) return result;
+            const auto colour = std::find(std::begin(kGateColours), std::end(kGateColours), *text);
+            if (colour == std::end(kGateColours)) {
+                result.error = "--gate-colour takes red, yellow or blue, not \"" + *text + "\"";
+                return result;
+            }
+            options.gateColour = static_cast<int>(colour - std::begin(kGateColours));
         } else if (argument == "--screen") {
             const std::string* text = value();
             if (!text) return result;
@@ -191,6 +203,8 @@ std::string HostUsage(const std::string& program) {
            "                     computer's cameras are used, none when headless\n"
            "  --deny-permission NAME  answer the runtime permission NAME (CAMERA,\n"
            "                     READ_PHONE_STATE, ...) as refused; repeatable\n"
+           "  --gate-colour COLOUR  for tests: the parental gate always names COLOUR (red,\n"
+           "                     yellow or blue) instead of a random one, so a script can pass it\n"
            "  --verbose          log the start-up and shutdown details too\n"
            "  --check            check the options, the settings and the script, then exit\n"
            "                     (0 when all is well, 2 with the reason otherwise)\n"
