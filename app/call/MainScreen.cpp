@@ -118,19 +118,20 @@ engine::Routine Main::StartUpAfterTutorial(engine::Handle<engine::GameObject> tu
     StartUpEvents(std::move(reservedCall));
 }
 
-// The events' popups, then the call asked for at launch: its offer closes every open view, the
-// events' too, as a call request always does, and is the one left on the screen.
+// The server's events' popups, or the call asked for at launch: a call request closes every
+// open view, so with a call the events would only flash up and go.
 void Main::StartUpEvents(std::optional<std::string> reservedCall) {
-    const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
-    if (!version || version->events.empty() || !PopupEvent::ShowsToday()) {
-        if (reservedCall) StartRoutine(RequestCall(std::move(*reservedCall)));
+    if (reservedCall) {
+        engine::log::Info("Event popups left out: the application was opened for a call");
+        StartRoutine(RequestCall(std::move(*reservedCall)));
         return;
     }
-    WhenNetworkChecked([reservedCall](Main& self, bool reachable) {
+    const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
+    if (!version || version->events.empty() || !PopupEvent::ShowsToday()) return;
+    WhenNetworkChecked([](Main& self, bool reachable) {
         const VxNetwork::VersionInfoResult* info = DalboVx::Instance().VersionInfo();
-        if (reachable && info && self.mainPanel.Get())
-            for (const VxNetwork::Event& event : info->events) self.ShowEvent(*self.mainPanel, event);
-        if (reservedCall) self.StartRoutine(self.RequestCall(*reservedCall));
+        if (!reachable || !info || !self.mainPanel.Get()) return;
+        for (const VxNetwork::Event& event : info->events) self.ShowEvent(*self.mainPanel, event);
     });
 }
 

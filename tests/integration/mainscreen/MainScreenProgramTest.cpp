@@ -144,9 +144,7 @@ quit
     std::string log = Log();
     ASSERT_EQ(status, 0) << log;
     EXPECT_LT(At(log, "Tutorial done"), At(log, "RequestCall contentsId: dalbo_0101")) << "the call waits for the tutorial";
-    ASSERT_NE(At(log, "Event popup:"), std::string::npos);
-    EXPECT_LT(At(log, "Tutorial done"), At(log, "Event popup:")) << "and so do the events";
-    EXPECT_LT(At(log, "Event popup:"), At(log, "RequestCall contentsId: dalbo_0101")) << "the call's offer comes last, over them";
+    EXPECT_EQ(At(log, "Event popup:"), std::string::npos) << "the call, not the events that it would close";
 
     // A later start for the downloaded call: the incoming call is offered and rings.
     status = RunScript("later", R"(

@@ -394,9 +394,8 @@ TEST_F(MainScreenTest, EachEventOfTheEventPopupGoesWhereItSays) {
     Tap("PopupEvent/Panel/Picture");
     Steps(40);
     EXPECT_TRUE(Shown("PhoneList"));
-    EXPECT_TRUE(DalboVx::Instance().GetViews().empty() ||
-                std::none_of(DalboVx::Instance().GetViews().begin(), DalboVx::Instance().GetViews().end(),
-                             [](const auto& view) { return view.Get() != nullptr; }));
+    EXPECT_EQ(calls->CurrentPage(), 1);
+    EXPECT_FALSE(Shown("PopupEvent") || Shown("Notice") || Shown("FAQ"));
     EXPECT_EQ(opener.opened.size(), 1u);
     engine::Platform().urlOpener = nullptr;
 }
