@@ -1,5 +1,5 @@
 // VxFunction: the support mail.
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "core/ApplicationConstants.h"
 #include "core/Constants.h"

@@ -8,7 +8,7 @@
 #include "BenchData.h"
 #include "RunProcess.h"
 #include "core/FileConstants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include <engine/platform/Platform.h>
 #include <fmt/format.h>

@@ -4,7 +4,7 @@
 #include "CatalogTestEnvironment.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransferArchives.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "net/LoopbackServer.h"
 

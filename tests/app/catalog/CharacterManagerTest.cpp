@@ -4,7 +4,7 @@
 #include "call/VideoPlayerManager.h"
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Log.h"
 

@@ -1,6 +1,6 @@
 #include "AppTestEnvironment.h"
 #include "core/DalboVx.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

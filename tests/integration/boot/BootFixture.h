@@ -20,7 +20,7 @@
 #include "network/WebManager.h"
 #include "platform/DesktopPermission.h"
 #include "platform/PermissionCheck.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/TempDirectory.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupMainCommon.h"

@@ -7,7 +7,7 @@
 #include "call/DesktopOrbiPlayer.h"
 #include "call/OrbiPlayerBase.h"
 #include "call/OrbiPlayerManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/MainThreadInvoke.h"
 
 #include "engine/anim/Animation.h"

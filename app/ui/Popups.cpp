@@ -1,4 +1,5 @@
-#include "persist/VxFunction.h"
+#include "ui/Popups.h"
+
 #include "ui/PopupCommon.h"
 #include "ui/PopupMainCommon.h"
 #include "ui/UiTemplates.h"
@@ -8,10 +9,11 @@ constexpr const char* kPopupCommon = "UI/Popup/PopupCommon";
 constexpr const char* kPopupMainCommon = "UI/Popup/PopupMainCommon";
 }  // namespace
 
-PopupCommon* VxFunction::ShowMessagePopup(engine::GameObject* parent, const std::string& title,
-                                          const std::string& message, PopupCallback confirmEvent,
-                                          PopupCallback cancelEvent, int buttonNum, const std::string& confirmBtnText,
-                                          const std::string& cancelBtnText) {
+namespace Popups {
+
+PopupCommon* ShowMessagePopup(engine::GameObject* parent, const std::string& title, const std::string& message,
+                              PopupCallback confirmEvent, PopupCallback cancelEvent, int buttonNum,
+                              const std::string& confirmBtnText, const std::string& cancelBtnText) {
     PopupCommon* popup = UiTemplates::InstantiateWith<PopupCommon>(kPopupCommon, parent);
     if (!popup) return nullptr;
     popup->SetTitle(title);
@@ -23,10 +25,9 @@ PopupCommon* VxFunction::ShowMessagePopup(engine::GameObject* parent, const std:
     return popup;
 }
 
-PopupMainCommon* VxFunction::ShowCommonPopup(engine::GameObject* parent, const std::string& title,
-                                             const std::string& message, PopupCallback confirmEvent,
-                                             PopupCallback cancelEvent, int buttonNum, ConfirmBtnState confirmBtnState,
-                                             CancelBtnState cancelBtnState) {
+PopupMainCommon* ShowCommonPopup(engine::GameObject* parent, const std::string& title, const std::string& message,
+                                 PopupCallback confirmEvent, PopupCallback cancelEvent, int buttonNum,
+                                 ConfirmBtnState confirmBtnState, CancelBtnState cancelBtnState) {
     PopupMainCommon* popup = UiTemplates::InstantiateWith<PopupMainCommon>(kPopupMainCommon, parent);
     if (!popup) return nullptr;
     popup->SetTitle(title);
@@ -38,3 +39,5 @@ PopupMainCommon* VxFunction::ShowCommonPopup(engine::GameObject* parent, const s
     popup->GetGameObject().SetActive(true);
     return popup;
 }
+
+}  // namespace Popups

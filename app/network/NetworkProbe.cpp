@@ -1,5 +1,4 @@
-// VxFunction: the network probe.
-#include "persist/VxFunction.h"
+#include "network/NetworkProbe.h"
 
 #include "core/AppSettings.h"
 
@@ -9,6 +8,7 @@
 
 #include <exception>
 
+namespace VxNetwork {
 namespace {
 
 // The probe is a yes-or-no question asked while a screen waits for it: a network that cannot
@@ -29,7 +29,7 @@ std::string FirstBlock(const std::string& body, std::size_t count) {
 
 }  // namespace
 
-bool VxFunction::IsConnectedNetwork() {
+bool IsConnectedNetwork() {
     try {
         if (!GetHtmlFromUri(AppSettings::ProbeUrl()).empty()) return true;
         engine::log::Warning("IsConnectedNetwork false");
@@ -39,7 +39,7 @@ bool VxFunction::IsConnectedNetwork() {
     return false;
 }
 
-std::string VxFunction::GetHtmlFromUri(const std::string& resource) {
+std::string GetHtmlFromUri(const std::string& resource) {
     try {
         const engine::net::BlockingResponse response = engine::net::BlockingGet(resource, kRequestTimeoutSeconds);
         if (!response.error.empty()) {
@@ -57,3 +57,5 @@ std::string VxFunction::GetHtmlFromUri(const std::string& resource) {
         return "";
     }
 }
+
+}  // namespace VxNetwork

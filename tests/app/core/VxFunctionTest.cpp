@@ -1,4 +1,4 @@
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

@@ -1,18 +1,35 @@
-// VxFunction: recursive folder copy and delete.
-#include "persist/VxFunction.h"
+#include "assets/Folders.h"
 
 #include "engine/core/Log.h"
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-void VxFunction::CopyFolderRecursive(const std::string& source, const std::string& target) {
+namespace {
+
+// Gives the owner write access to `folder` and to everything below it, so that nothing in it
+// resists deletion. Links are neither followed nor changed: what they point to is not ours.
+void MakeWritable(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.is_symlink()) continue;
+        if (entry.is_directory()) MakeWritable(entry.path());
+        else fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+}  // namespace
+
+namespace Folders {
+
+void CopyFolderRecursive(const std::string& source, const std::string& target) {
     CopyFolderRecursive(source, target, [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); });
 }
 
-void VxFunction::CopyFolderRecursive(const std::string& source, const std::string& target, const CopyWait& wait) {
+void CopyFolderRecursive(const std::string& source, const std::string& target, const CopyWait& wait) {
     fs::create_directories(target);
     std::vector<fs::directory_entry> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
@@ -35,22 +52,7 @@ void VxFunction::CopyFolderRecursive(const std::string& source, const std::strin
     }
 }
 
-namespace {
-
-// Gives the owner write access to `folder` and to everything below it, so that nothing in it
-// resists deletion. Links are neither followed nor changed: what they point to is not ours.
-void MakeWritable(const fs::path& folder) {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_symlink()) continue;
-        if (entry.is_directory()) MakeWritable(entry.path());
-        else fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
-    }
-}
-
-}  // namespace
-
-void VxFunction::DeleteFolderRecursive(const std::string& baseDir) {
+void DeleteFolderRecursive(const std::string& baseDir) {
     if (fs::is_symlink(baseDir)) {
         fs::remove(baseDir);
         return;
@@ -58,3 +60,5 @@ void VxFunction::DeleteFolderRecursive(const std::string& baseDir) {
     MakeWritable(baseDir);
     fs::remove_all(baseDir);
 }
+
+}  // namespace Folders

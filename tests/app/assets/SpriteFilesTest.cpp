@@ -1,4 +1,4 @@
-#include "persist/VxFunction.h"
+#include "assets/SpriteFiles.h"
 
 #include "engine/render/Texture.h"
 
@@ -61,7 +61,7 @@ TEST_F(SpriteTest, APngArrivesPixelForPixelWithItsTransparency) {
     };
     ASSERT_EQ(IMG_SavePNG(Picture(3, 2, pixels).get(), Path("picture.png").c_str()), 0) << IMG_GetError();
 
-    const std::shared_ptr<engine::Texture> texture = VxFunction::LoadTexture(Path("picture.png"));
+    const std::shared_ptr<engine::Texture> texture = SpriteFiles::LoadTexture(Path("picture.png"));
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), 3);
     EXPECT_EQ(texture->Height(), 2);
@@ -75,7 +75,7 @@ TEST_F(SpriteTest, AJpegArrivesAtItsSizeWithItsColour) {
     for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {200, 40, 90, 255});
     ASSERT_EQ(IMG_SaveJPG(Picture(width, height, pixels).get(), Path("picture.jpg").c_str(), 95), 0) << IMG_GetError();
 
-    const std::shared_ptr<engine::Texture> texture = VxFunction::LoadTexture(Path("picture.jpg"));
+    const std::shared_ptr<engine::Texture> texture = SpriteFiles::LoadTexture(Path("picture.jpg"));
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), width);
     EXPECT_EQ(texture->Height(), height);
@@ -89,7 +89,7 @@ TEST_F(SpriteTest, ASpriteCoversTheWholePictureWithItsPivotAtTheLowerLeftCorner)
     ASSERT_EQ(IMG_SavePNG(Picture(5, 4, pixels).get(), Path("thumb.png").c_str()), 0);
 
     const std::shared_ptr<engine::Sprite> sprite =
-        VxFunction::LoadNewSprite(Path("thumb.png"), 100, engine::SpriteMeshType::Tight);
+        SpriteFiles::LoadNewSprite(Path("thumb.png"), 100, engine::SpriteMeshType::Tight);
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(sprite->texture);
     EXPECT_EQ(sprite->texture->Width(), 5);
@@ -98,7 +98,7 @@ TEST_F(SpriteTest, ASpriteCoversTheWholePictureWithItsPivotAtTheLowerLeftCorner)
     EXPECT_EQ(sprite->pivot.y, 0);
     EXPECT_EQ(sprite->pixelsPerUnit, 100);
     EXPECT_EQ(sprite->meshType, engine::SpriteMeshType::Tight);
-    EXPECT_EQ(VxFunction::LoadNewSprite(Path("thumb.png"), 50, engine::SpriteMeshType::FullRect)->meshType,
+    EXPECT_EQ(SpriteFiles::LoadNewSprite(Path("thumb.png"), 50, engine::SpriteMeshType::FullRect)->meshType,
               engine::SpriteMeshType::FullRect);
 }
 
@@ -113,8 +113,8 @@ TEST_F(SpriteTest, MissingAndUndecodableFilesGiveNone) {
     fs::create_directory(folder / "folder.png");
 
     for (const char* name : {"missing.png", "picture.bmp", "truncated.png", "text.png", "empty.png", "folder.png"}) {
-        EXPECT_FALSE(VxFunction::LoadTexture(Path(name))) << name;
-        EXPECT_FALSE(VxFunction::LoadNewSprite(Path(name), 100, engine::SpriteMeshType::Tight)) << name;
+        EXPECT_FALSE(SpriteFiles::LoadTexture(Path(name))) << name;
+        EXPECT_FALSE(SpriteFiles::LoadNewSprite(Path(name), 100, engine::SpriteMeshType::Tight)) << name;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "persist/VxFunction.h"
+#include "assets/Folders.h"
 
 #include "engine/core/Log.h"
 
@@ -70,7 +70,7 @@ TEST_F(FolderTest, CopyRecreatesTheTreeOverwritingAndWaitsBeforeEachFileAndFolde
     Write(target / "kept.txt", "kept");
 
     std::vector<std::chrono::milliseconds> waits;
-    VxFunction::CopyFolderRecursive(source.string(), target.string(),
+    Folders::CopyFolderRecursive(source.string(), target.string(),
                                     [&](std::chrono::milliseconds wait) { waits.push_back(wait); });
 
     std::map<std::string, std::string> expected = Tree(source);
@@ -85,11 +85,11 @@ TEST_F(FolderTest, CopyDoesNotFollowAFolderLinkAndRaisesFileSystemErrors) {
     Write(source / "a.txt", "a");
     fs::create_directory_symlink(source, source / "loop");
     engine::LogCapture log;
-    VxFunction::CopyFolderRecursive(source.string(), (root / "target").string(), [](auto) {});
+    Folders::CopyFolderRecursive(source.string(), (root / "target").string(), [](auto) {});
     EXPECT_EQ(Tree(root / "target"), (std::map<std::string, std::string>{{"a.txt", "a"}}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not following the folder link"));
 
-    EXPECT_THROW(VxFunction::CopyFolderRecursive((root / "missing").string(), (root / "t2").string(), [](auto) {}),
+    EXPECT_THROW(Folders::CopyFolderRecursive((root / "missing").string(), (root / "t2").string(), [](auto) {}),
                  fs::filesystem_error);
 }
 
@@ -104,12 +104,12 @@ TEST_F(FolderTest, DeleteRemovesReadOnlyFilesAndFoldersButNothingALinkPointsTo) 
     fs::permissions(base / "sub" / "inner.txt", fs::perms::owner_read, fs::perm_options::replace);
     fs::permissions(base / "sub", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
 
-    VxFunction::DeleteFolderRecursive(base.string());
+    Folders::DeleteFolderRecursive(base.string());
     EXPECT_FALSE(fs::exists(base));
     EXPECT_TRUE(fs::exists(root / "outside.txt"));
     EXPECT_EQ(fs::status(root / "outside.txt").permissions() & fs::perms::all, fs::perms::owner_read);
 
-    EXPECT_THROW(VxFunction::DeleteFolderRecursive((root / "missing").string()), fs::filesystem_error);
+    EXPECT_THROW(Folders::DeleteFolderRecursive((root / "missing").string()), fs::filesystem_error);
 }
 
 }  // namespace

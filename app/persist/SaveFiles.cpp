@@ -1,4 +1,4 @@
-#include "persist/VxFunction.h"
+#include "persist/SaveFiles.h"
 
 #include "core/FileConstants.h"
 #include "engine/core/AtomicFile.h"
@@ -30,8 +30,10 @@ void SetAside(std::string_view fileName, const std::string& path, const std::str
 
 }  // namespace
 
+namespace SaveFiles {
+
 template <class T>
-void VxFunction::SaveData(std::string_view fileName, const T& data) {
+void SaveData(std::string_view fileName, const T& data) {
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
     engine::AtomicFileWriter file(path);
     SaveFileWriter::Write(data, [&file](std::string_view bytes) { file.Write(bytes); });
@@ -39,7 +41,7 @@ void VxFunction::SaveData(std::string_view fileName, const T& data) {
 }
 
 template <class T>
-std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSuccess) {
+std::optional<T> LoadData(std::string_view fileName, bool& loadSuccess) {
     loadSuccess = false;
     const std::string path = FileConstants::GetPathForDocumentsFile(fileName);
     engine::RemoveStaleTemporaryFiles(path);
@@ -61,11 +63,13 @@ std::optional<T> VxFunction::LoadData(std::string_view fileName, bool& loadSucce
     return std::nullopt;
 }
 
-template void VxFunction::SaveData(std::string_view, const VxNetwork::VersionInfoResult&);
-template void VxFunction::SaveData(std::string_view, const std::vector<VxNetwork::CharacterData>&);
-template void VxFunction::SaveData(std::string_view, const std::vector<VxNetwork::CategoryData>&);
-template void VxFunction::SaveData(std::string_view, const VxLocalNotification::NotificationTable&);
-template std::optional<VxNetwork::VersionInfoResult> VxFunction::LoadData(std::string_view, bool&);
-template std::optional<std::vector<VxNetwork::CharacterData>> VxFunction::LoadData(std::string_view, bool&);
-template std::optional<std::vector<VxNetwork::CategoryData>> VxFunction::LoadData(std::string_view, bool&);
-template std::optional<VxLocalNotification::NotificationTable> VxFunction::LoadData(std::string_view, bool&);
+template void SaveData(std::string_view, const VxNetwork::VersionInfoResult&);
+template void SaveData(std::string_view, const std::vector<VxNetwork::CharacterData>&);
+template void SaveData(std::string_view, const std::vector<VxNetwork::CategoryData>&);
+template void SaveData(std::string_view, const VxLocalNotification::NotificationTable&);
+template std::optional<VxNetwork::VersionInfoResult> LoadData(std::string_view, bool&);
+template std::optional<std::vector<VxNetwork::CharacterData>> LoadData(std::string_view, bool&);
+template std::optional<std::vector<VxNetwork::CategoryData>> LoadData(std::string_view, bool&);
+template std::optional<VxLocalNotification::NotificationTable> LoadData(std::string_view, bool&);
+
+}  // namespace SaveFiles

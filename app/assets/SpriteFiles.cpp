@@ -1,5 +1,4 @@
-// VxFunction: pictures from files.
-#include "persist/VxFunction.h"
+#include "assets/SpriteFiles.h"
 
 #include "engine/core/AtomicFile.h"
 #include "engine/render/Texture.h"
@@ -23,19 +22,27 @@ std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> VxFunction::LoadTexture(const std::string& FilePath) {
+namespace SpriteFiles {
+
+std::shared_ptr<engine::Texture> LoadTexture(const std::string& filePath) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(FilePath, error)) return nullptr;
-    const std::vector<std::uint8_t> bytes = ReadAllBytes(FilePath);
+    if (!std::filesystem::is_regular_file(filePath, error)) return nullptr;
+    const std::vector<std::uint8_t> bytes = ReadAllBytes(filePath);
     auto texture = std::make_shared<engine::Texture>(2, 2);
     if (!texture->LoadImage(bytes)) return nullptr;
     return texture;
 }
 
-std::shared_ptr<engine::Sprite> VxFunction::LoadNewSprite(const std::string& FilePath, float PixelsPerUnit,
-                                                          engine::SpriteMeshType spriteType) {
-    std::shared_ptr<engine::Texture> texture = LoadTexture(FilePath);
+std::shared_ptr<engine::Sprite> NewSprite(std::shared_ptr<const engine::Texture> texture, float pixelsPerUnit,
+                                          engine::SpriteMeshType spriteType) {
     if (!texture) return nullptr;
     const engine::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
-    return std::make_shared<engine::Sprite>(engine::Sprite{std::move(texture), whole, {0, 0}, PixelsPerUnit, spriteType});
+    return std::make_shared<engine::Sprite>(engine::Sprite{std::move(texture), whole, {0, 0}, pixelsPerUnit, spriteType});
 }
+
+std::shared_ptr<engine::Sprite> LoadNewSprite(const std::string& filePath, float pixelsPerUnit,
+                                              engine::SpriteMeshType spriteType) {
+    return NewSprite(LoadTexture(filePath), pixelsPerUnit, spriteType);
+}
+
+}  // namespace SpriteFiles

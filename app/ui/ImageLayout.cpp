@@ -1,9 +1,9 @@
-// VxFunction: fitting a video surface to the screen.
-#include "persist/VxFunction.h"
+#include "ui/ImageLayout.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -26,8 +26,9 @@ void SetAnchoredPosition3D(engine::RectTransform& rect, engine::Vector3 position
 
 }  // namespace
 
-void VxFunction::StretchImageFullScreen(engine::RectTransform& rawImage, const engine::RectTransform& parent,
-                                        int rotAngle) {
+namespace ImageLayout {
+
+void StretchImageFullScreen(engine::RectTransform& rawImage, const engine::RectTransform& parent, int rotAngle) {
     const engine::Vector3 euler = rawImage.EulerAngles();
     rawImage.SetRotation(engine::Quaternion::Euler({euler.x, euler.y, static_cast<float>(rotAngle)}));
     const float z = rawImage.EulerAngles().z;
@@ -55,3 +56,5 @@ void VxFunction::StretchImageFullScreen(engine::RectTransform& rawImage, const e
     rawImage.SetOffsetMin({0, 0});
     rawImage.SetOffsetMax({0, 0});
 }
+
+}  // namespace ImageLayout

@@ -1,4 +1,4 @@
-#include "persist/VxFunction.h"
+#include "ui/ImageLayout.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(StretchImageTest, UprightTheSurfaceFillsTheParent) {
     for (const int angle : {0, 180, 360}) {
-        VxFunction::StretchImageFullScreen(surface, parent, angle);
+        ImageLayout::StretchImageFullScreen(surface, parent, angle);
         EXPECT_NEAR(surface.EulerAngles().z, angle % 360, kTolerance) << angle;
         ExpectNear(surface.AnchorMin(), {0, 0}, "anchor minimum");
         ExpectNear(surface.AnchorMax(), {1, 1}, "anchor maximum");
@@ -53,7 +53,7 @@ TEST_F(StretchImageTest, UprightTheSurfaceFillsTheParent) {
 
 TEST_F(StretchImageTest, AtAQuarterTurnTheSurfaceCoversTheParentWithItsSidesSwapped) {
     for (const int angle : {-90, 90, 270}) {
-        VxFunction::StretchImageFullScreen(surface, parent, angle);
+        ImageLayout::StretchImageFullScreen(surface, parent, angle);
         EXPECT_NEAR(surface.EulerAngles().z, (angle + 360) % 360, kTolerance) << angle;
         // d = 800 / 1280 = 0.625, f = 0.8
         ExpectNear(surface.AnchorMin(), {-0.3f, 0.1875f}, "anchor minimum");
@@ -68,7 +68,7 @@ TEST_F(StretchImageTest, AtAQuarterTurnTheSurfaceCoversTheParentWithItsSidesSwap
 }
 
 TEST_F(StretchImageTest, AtAnyOtherAngleOnlyTheRotationChanges) {
-    VxFunction::StretchImageFullScreen(surface, parent, 45);
+    ImageLayout::StretchImageFullScreen(surface, parent, 45);
     EXPECT_NEAR(surface.EulerAngles().z, 45, kTolerance);
     ExpectNear(surface.AnchorMin(), {0.2f, 0.3f}, "anchor minimum");
     ExpectNear(surface.AnchorMax(), {0.4f, 0.5f}, "anchor maximum");
@@ -80,7 +80,7 @@ TEST_F(StretchImageTest, AtAnyOtherAngleOnlyTheRotationChanges) {
 
 TEST_F(StretchImageTest, TheOtherAnglesOfTheSurfaceStay) {
     surface.SetRotation(engine::Quaternion::Euler({10, 20, 30}));
-    VxFunction::StretchImageFullScreen(surface, parent, 45);
+    ImageLayout::StretchImageFullScreen(surface, parent, 45);
     EXPECT_NEAR(surface.EulerAngles().x, 10, kTolerance);
     EXPECT_NEAR(surface.EulerAngles().y, 20, kTolerance);
     EXPECT_NEAR(surface.EulerAngles().z, 45, kTolerance);

@@ -1,5 +1,5 @@
 #include "core/AppSettings.h"
-#include "persist/VxFunction.h"
+#include "network/NetworkProbe.h"
 
 #include "net/LoopbackServer.h"
 
@@ -54,34 +54,34 @@ TEST_F(NetworkProbeTest, StatusesFrom200To298CountAndEveryOtherDoesNot) {
              Case{500, ""},
          }) {
         const std::string url = server.Url("/status/" + std::to_string(c.status));
-        EXPECT_EQ(VxFunction::GetHtmlFromUri(url), c.expected) << c.status;
+        EXPECT_EQ(VxNetwork::GetHtmlFromUri(url), c.expected) << c.status;
         SetProbe(url);
         engine::LogCapture log;
-        EXPECT_EQ(VxFunction::IsConnectedNetwork(), !c.expected.empty()) << c.status;
+        EXPECT_EQ(VxNetwork::IsConnectedNetwork(), !c.expected.empty()) << c.status;
         EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "IsConnectedNetwork false"), c.expected.empty()) << c.status;
     }
 }
 
 TEST_F(NetworkProbeTest, TheResultIsTheBodysFirst80Characters) {
     page = std::string(200, 'a');
-    EXPECT_EQ(VxFunction::GetHtmlFromUri(server.Url("/page")), std::string(80, 'a'));
+    EXPECT_EQ(VxNetwork::GetHtmlFromUri(server.Url("/page")), std::string(80, 'a'));
     // Characters, not bytes: a Korean character is three bytes and is never cut.
     std::string korean;
     for (int i = 0; i < 100; ++i) korean += "달";
     page = korean;
     std::string first80;
     for (int i = 0; i < 80; ++i) first80 += "달";
-    EXPECT_EQ(VxFunction::GetHtmlFromUri(server.Url("/page")), first80);
+    EXPECT_EQ(VxNetwork::GetHtmlFromUri(server.Url("/page")), first80);
     page = "<html>";
-    EXPECT_EQ(VxFunction::GetHtmlFromUri(server.Url("/page")), Block("<html>", 74));
+    EXPECT_EQ(VxNetwork::GetHtmlFromUri(server.Url("/page")), Block("<html>", 74));
 }
 
 TEST_F(NetworkProbeTest, WithoutAServerTheProbeSaysNotConnected) {
     for (const std::string url : {"http://127.0.0.1:1/", "not a url", "ftp://127.0.0.1/", ""}) {
-        EXPECT_EQ(VxFunction::GetHtmlFromUri(url), "") << url;
+        EXPECT_EQ(VxNetwork::GetHtmlFromUri(url), "") << url;
         SetProbe(url);
         engine::LogCapture log;
-        EXPECT_FALSE(VxFunction::IsConnectedNetwork()) << url;
+        EXPECT_FALSE(VxNetwork::IsConnectedNetwork()) << url;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "IsConnectedNetwork false")) << url;
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/nrbf/Encoder.h"
 #include "persist/SaveFileSchema.h"
-#include "persist/VxFunction.h"
+#include "persist/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,20 +78,20 @@ NotificationTable Reservations() {
     return table;
 }
 
-class VxFunctionSaveData : public SaveDataFixture {
+class SaveFilesTest : public SaveDataFixture {
 protected:
     template <class T>
     void ExpectRoundTrip(const char* fileName, const T& data) {
-        VxFunction::SaveData(fileName, data);
+        SaveFiles::SaveData(fileName, data);
         bool loadSuccess = false;
-        const std::optional<T> loaded = VxFunction::LoadData<T>(fileName, loadSuccess);
+        const std::optional<T> loaded = SaveFiles::LoadData<T>(fileName, loadSuccess);
         EXPECT_TRUE(loadSuccess) << fileName;
         ASSERT_TRUE(loaded.has_value()) << fileName;
         EXPECT_EQ(*loaded, data) << fileName;
     }
 };
 
-TEST_F(VxFunctionSaveData, RoundTripsEveryRoot) {
+TEST_F(SaveFilesTest, RoundTripsEveryRoot) {
     ExpectRoundTrip(FileConstants::_appDataFile, FullVersion());
     ExpectRoundTrip(FileConstants::_appDataFile, VersionInfoResult{});
     ExpectRoundTrip(FileConstants::_characterDataFile, Characters());
@@ -102,26 +102,26 @@ TEST_F(VxFunctionSaveData, RoundTripsEveryRoot) {
     ExpectRoundTrip(FileConstants::_notificationFile, NotificationTable{});
 }
 
-TEST_F(VxFunctionSaveData, AMissingFileIsTheFirstRun) {
+TEST_F(SaveFilesTest, AMissingFileIsTheFirstRun) {
     engine::LogCapture log;
     bool loadSuccess = true;
-    EXPECT_FALSE(VxFunction::LoadData<NotificationTable>(FileConstants::_notificationFile, loadSuccess).has_value());
+    EXPECT_FALSE(SaveFiles::LoadData<NotificationTable>(FileConstants::_notificationFile, loadSuccess).has_value());
     EXPECT_FALSE(loadSuccess);
     EXPECT_FALSE(std::filesystem::exists(PathOf("save")));
     for (const engine::LogLine& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 }
 
-TEST_F(VxFunctionSaveData, SavingTwiceLeavesExactlyTheSecondGraph) {
+TEST_F(SaveFilesTest, SavingTwiceLeavesExactlyTheSecondGraph) {
     std::vector<CharacterData> many;
     const std::vector<CharacterData> some = Characters();
     for (int i = 0; i < 50; ++i) many.insert(many.end(), some.begin(), some.end());
-    VxFunction::SaveData(FileConstants::_characterDataFile, many);
+    SaveFiles::SaveData(FileConstants::_characterDataFile, many);
     const std::vector<CharacterData> few = {Characters()[0]};
-    VxFunction::SaveData(FileConstants::_characterDataFile, few);
+    SaveFiles::SaveData(FileConstants::_characterDataFile, few);
 
     EXPECT_EQ(Read(FileConstants::_characterDataFile), engine::nrbf::Encode(SaveFileSchema::ToGraph(few)));
     bool loadSuccess = false;
-    EXPECT_EQ(VxFunction::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess), few);
+    EXPECT_EQ(SaveFiles::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess), few);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(PathOf("save"))) ++files;
     EXPECT_EQ(files, 1u);  // no temporary files left behind
@@ -129,25 +129,25 @@ TEST_F(VxFunctionSaveData, SavingTwiceLeavesExactlyTheSecondGraph) {
 
 // Every root, damaged in every way: the file is moved to "<name>.corrupt" (replacing an older
 // one), an error names it and why, and the load answers as for a missing file.
-TEST_F(VxFunctionSaveData, DamagedFilesAreSetAsideAndReadAsMissing) {
+TEST_F(SaveFilesTest, DamagedFilesAreSetAsideAndReadAsMissing) {
     struct Root {
         const char* fileName;
         std::function<void()> save;
         std::function<bool(bool&)> load;  // whether a value came back
     };
     const std::vector<Root> roots = {
-        {FileConstants::_appDataFile, [] { VxFunction::SaveData(FileConstants::_appDataFile, FullVersion()); },
-         [](bool& ok) { return VxFunction::LoadData<VersionInfoResult>(FileConstants::_appDataFile, ok).has_value(); }},
-        {FileConstants::_characterDataFile, [] { VxFunction::SaveData(FileConstants::_characterDataFile, Characters()); },
+        {FileConstants::_appDataFile, [] { SaveFiles::SaveData(FileConstants::_appDataFile, FullVersion()); },
+         [](bool& ok) { return SaveFiles::LoadData<VersionInfoResult>(FileConstants::_appDataFile, ok).has_value(); }},
+        {FileConstants::_characterDataFile, [] { SaveFiles::SaveData(FileConstants::_characterDataFile, Characters()); },
          [](bool& ok) {
-             return VxFunction::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, ok).has_value();
+             return SaveFiles::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, ok).has_value();
          }},
-        {FileConstants::_categoryDataFile, [] { VxFunction::SaveData(FileConstants::_categoryDataFile, Categories()); },
+        {FileConstants::_categoryDataFile, [] { SaveFiles::SaveData(FileConstants::_categoryDataFile, Categories()); },
          [](bool& ok) {
-             return VxFunction::LoadData<std::vector<CategoryData>>(FileConstants::_categoryDataFile, ok).has_value();
+             return SaveFiles::LoadData<std::vector<CategoryData>>(FileConstants::_categoryDataFile, ok).has_value();
          }},
-        {FileConstants::_notificationFile, [] { VxFunction::SaveData(FileConstants::_notificationFile, Reservations()); },
-         [](bool& ok) { return VxFunction::LoadData<NotificationTable>(FileConstants::_notificationFile, ok).has_value(); }},
+        {FileConstants::_notificationFile, [] { SaveFiles::SaveData(FileConstants::_notificationFile, Reservations()); },
+         [](bool& ok) { return SaveFiles::LoadData<NotificationTable>(FileConstants::_notificationFile, ok).has_value(); }},
     };
     struct Damage {
         const char* what;
@@ -184,24 +184,24 @@ TEST_F(VxFunctionSaveData, DamagedFilesAreSetAsideAndReadAsMissing) {
     }
 }
 
-TEST_F(VxFunctionSaveData, ARootOfAnotherTypeIsSetAsideLikeDamage) {
-    VxFunction::SaveData(FileConstants::_characterDataFile, Categories());
+TEST_F(SaveFilesTest, ARootOfAnotherTypeIsSetAsideLikeDamage) {
+    SaveFiles::SaveData(FileConstants::_characterDataFile, Categories());
     engine::LogCapture log;
     bool loadSuccess = true;
-    EXPECT_FALSE(VxFunction::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess));
+    EXPECT_FALSE(SaveFiles::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess));
     EXPECT_FALSE(loadSuccess);
     EXPECT_TRUE(std::filesystem::exists(PathOf(std::string(FileConstants::_characterDataFile) + ".corrupt")));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "expected a list of VxNetwork.CharacterData, found a list of VxNetwork.CategoryData"));
 
-    VxFunction::SaveData(FileConstants::_appDataFile, Reservations());
-    EXPECT_FALSE(VxFunction::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess));
+    SaveFiles::SaveData(FileConstants::_appDataFile, Reservations());
+    EXPECT_FALSE(SaveFiles::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "expected a VxNetwork.VersionInfoResult, found Hashtable"));
 }
 
 // Files from other writers may hold nulls where the application keeps empty values, an enum
 // as its number, null entries, or a class that lacks a member.
-class VxFunctionSaveDataGraphs : public VxFunctionSaveData {
+class VxFunctionSaveDataGraphs : public SaveFilesTest {
 protected:
     static engine::nrbf::Object& NewObject(engine::nrbf::Value& holder, const char* className) {
         holder = engine::nrbf::MakeObject(SaveFileSchema::FindClass(className));
@@ -253,24 +253,24 @@ TEST_F(VxFunctionSaveDataGraphs, NullsReadAsEmptyValuesAndNullEntriesAreDropped)
 
     engine::LogCapture log;
     bool loadSuccess = false;
-    const auto loadedCharacters = VxFunction::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess);
+    const auto loadedCharacters = SaveFiles::LoadData<std::vector<CharacterData>>(FileConstants::_characterDataFile, loadSuccess);
     EXPECT_TRUE(loadSuccess);
     EXPECT_EQ(loadedCharacters, (std::vector<CharacterData>{{"", "", "", "", "", "", 5, true, false}}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the content list held 2 empty entries"));
 
-    const auto loadedCategories = VxFunction::LoadData<std::vector<CategoryData>>(FileConstants::_categoryDataFile, loadSuccess);
+    const auto loadedCategories = SaveFiles::LoadData<std::vector<CategoryData>>(FileConstants::_categoryDataFile, loadSuccess);
     EXPECT_TRUE(loadSuccess);
     EXPECT_EQ(loadedCategories,
               (std::vector<CategoryData>{{"", "", CategoryType::SONG, "", "", "", {"", "call_1"}, true}}));
 
-    const auto loadedReservations = VxFunction::LoadData<NotificationTable>(FileConstants::_notificationFile, loadSuccess);
+    const auto loadedReservations = SaveFiles::LoadData<NotificationTable>(FileConstants::_notificationFile, loadSuccess);
     EXPECT_TRUE(loadSuccess);
     NotificationData expected;
     expected._id = 5;
     expected._createTime = kAbove2To53;
     EXPECT_EQ(loadedReservations, (NotificationTable{{5, expected}}));
 
-    const auto loadedVersion = VxFunction::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess);
+    const auto loadedVersion = SaveFiles::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess);
     EXPECT_TRUE(loadSuccess);
     EXPECT_EQ(loadedVersion, VersionInfoResult{});
 }
@@ -286,19 +286,19 @@ TEST_F(VxFunctionSaveDataGraphs, AClassLackingAMemberIsSetAside) {
 
     engine::LogCapture log;
     bool loadSuccess = true;
-    EXPECT_FALSE(VxFunction::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess));
+    EXPECT_FALSE(SaveFiles::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess));
     EXPECT_FALSE(loadSuccess);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "VxNetwork.Resource has no member modified_data"));
 }
 
-TEST_F(VxFunctionSaveData, WriteAndReadFailuresAreFileErrors) {
+TEST_F(SaveFilesTest, WriteAndReadFailuresAreFileErrors) {
     Write("save", "a file where the folder should be");
-    EXPECT_THROW(VxFunction::SaveData(FileConstants::_appDataFile, FullVersion()), engine::FileError);
+    EXPECT_THROW(SaveFiles::SaveData(FileConstants::_appDataFile, FullVersion()), engine::FileError);
 
     std::filesystem::remove(PathOf("save"));
     std::filesystem::create_directories(PathOf(FileConstants::_appDataFile));  // a folder where the file should be
     bool loadSuccess = true;
-    EXPECT_THROW(VxFunction::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess), engine::FileError);
+    EXPECT_THROW(SaveFiles::LoadData<VersionInfoResult>(FileConstants::_appDataFile, loadSuccess), engine::FileError);
 }
 
 }  // namespace
