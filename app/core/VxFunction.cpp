@@ -1,6 +1,7 @@
 #include "core/VxFunction.h"
 
 #include "assets/SpriteFiles.h"
+#include "platform/SupportMail.h"
 #include "ui/ImageLayout.h"
 
 #include "engine/core/Engine.h"
@@ -8,6 +9,13 @@
 bool VxFunction::IsConnectedNetwork() { return VxNetwork::IsConnectedNetwork(); }
 
 std::string VxFunction::GetHtmlFromUri(const std::string& resource) { return VxNetwork::GetHtmlFromUri(resource); }
+
+void VxFunction::SendEmail(const std::string& /*subject*/, const std::string& /*body*/,
+                           const std::string& /*receiver*/) {
+    SupportMail::SendEmail();
+}
+
+std::string VxFunction::SetEscapeURL(std::string_view url) { return SupportMail::SetEscapeURL(url); }
 
 std::shared_ptr<engine::Texture> VxFunction::LoadTexture(const std::string& FilePath) {
     return SpriteFiles::LoadTexture(FilePath);

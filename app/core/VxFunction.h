@@ -3,7 +3,7 @@
 // Each job lives with its subsystem, where its rules are written; these are forwards to it:
 // - save files: persist/SaveFiles.h
 // - the network probe: network/NetworkProbe.h
-// - the support mail: platform/VxFunctionMail.cpp
+// - the support mail: platform/SupportMail.h
 // - pictures from files: assets/SpriteFiles.h
 // - fitting a video surface to the screen: ui/ImageLayout.h
 // - folder copy and delete: assets/Folders.h
@@ -46,11 +46,8 @@ public:
     static std::string GetHtmlFromUri(const std::string& resource);
     static constexpr std::size_t kHtmlBlockLength = VxNetwork::kHtmlBlockLength;
 
-    // Opens the support mail (setting "support.mail") in the mail program, with the fixed
-    // subject and a body that carries the device model, the system version, the application
-    // version and the user code of the last version answer. The arguments are not used.
+    // The arguments are not used: the support mail has a fixed address, subject and body.
     static void SendEmail(const std::string& subject, const std::string& body, const std::string& receiver);
-    // Percent-encodes `url` as for a URL query (UTF-8 bytes), a space as "%20".
     static std::string SetEscapeURL(std::string_view url);
 
     static std::shared_ptr<engine::Texture> LoadTexture(const std::string& FilePath);

@@ -1,4 +1,4 @@
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "core/DalboVx.h"
 #include "core/FileConstants.h"
 #include "core/VxFunction.h"

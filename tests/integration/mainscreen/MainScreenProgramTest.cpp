@@ -2,11 +2,11 @@
 // driven by a script as a user would: a first start (the terms agreed, the tutorial read, then
 // the event popups hidden for today), downloads, a call hung up by the hold, a song, the quit
 // question; a reserved call asked for at launch; and the parents' area behind the gate.
-#include "SmallKitTree.h"
-#include "ChildProcess.h"
+#include "support/SmallKitTree.h"
+#include "support/ChildProcess.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
-#include "platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

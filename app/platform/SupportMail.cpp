@@ -1,5 +1,4 @@
-// VxFunction: the support mail.
-#include "core/VxFunction.h"
+#include "platform/SupportMail.h"
 
 #include "core/ApplicationConstants.h"
 #include "core/Constants.h"
@@ -26,8 +25,9 @@ std::string UserCode() {
 
 }  // namespace
 
-void VxFunction::SendEmail(const std::string& /*subject*/, const std::string& /*body*/,
-                           const std::string& /*receiver*/) {
+namespace SupportMail {
+
+void SendEmail() {
     const std::string receiver = Constants::_mailReceiver();
     const std::string subject = SetEscapeURL(kSubject);
     const std::string body = SetEscapeURL(std::string(kBodyIntroduction) + engine::DeviceModel() +
@@ -37,7 +37,7 @@ void VxFunction::SendEmail(const std::string& /*subject*/, const std::string& /*
     engine::OpenURL("mailto:" + receiver + "?subject=" + subject + "&body=" + body);
 }
 
-std::string VxFunction::SetEscapeURL(std::string_view url) {
+std::string SetEscapeURL(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(url.size() * 3);
@@ -58,3 +58,5 @@ std::string VxFunction::SetEscapeURL(std::string_view url) {
     }
     return escaped;
 }
+
+}  // namespace SupportMail

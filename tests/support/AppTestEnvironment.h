@@ -3,7 +3,7 @@
 // in-memory preference store, the notification and push fakes, and the real clock. At the end
 // the services made during the test are destroyed (before the fakes they hold) and the
 // platform is left as it was.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "core/ApplicationConstants.h"
 #include "core/TimeUtil.h"
 #include "engine/platform/FakeNotificationService.h"

@@ -2,8 +2,8 @@
 // The world of one interface test: the application root in its first scene with a main canvas
 // "MainCanvas" (as the main screen has it), the source tree's built-in resources, a fake clock
 // stepped at 60 frames a second, and a finger that taps objects.
-#include "AppTestEnvironment.h"
-#include "SourceResources.h"
+#include "support/AppTestEnvironment.h"
+#include "support/SourceResources.h"
 #include "core/DalboVx.h"
 
 #include "engine/assets/ResourcesFolder.h"

@@ -1,6 +1,7 @@
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "core/DalboVx.h"
 #include "core/VxFunction.h"
+#include "platform/SupportMail.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,7 @@ TEST(SetEscapeURLTest, EncodesAsAQueryButASpaceAsPercent20) {
              Case{"&=?#/:~!'()%", "%26%3D%3F%23%2F%3A%7E%21%27%28%29%25"},
              Case{"", ""},
          })
-        EXPECT_EQ(VxFunction::SetEscapeURL(c.text), c.escaped) << c.text;
+        EXPECT_EQ(SupportMail::SetEscapeURL(c.text), c.escaped) << c.text;
 }
 
 // The reverse of the escaping, to read the mail back.
@@ -70,6 +71,7 @@ TEST_F(SendEmailTest, OpensTheSameSupportMailWhateverTheArguments) {
     record.dcode = "U-2024-77";
     DalboVx::Instance().SetAppVersionInfo(record);
 
+    // The screens call it through the front, whose arguments are not used.
     VxFunction::SendEmail("", "", "");
     VxFunction::SendEmail("subject", "body", "someone@example.org");
     ASSERT_EQ(opener.opened.size(), 2u);
@@ -81,7 +83,7 @@ TEST_F(SendEmailTest, OpensTheSameSupportMailWhateverTheArguments) {
     const std::string body = url.substr(prefix.size());
     EXPECT_EQ(body.find('+'), std::string::npos);
     EXPECT_EQ(body.find(' '), std::string::npos);
-    EXPECT_EQ(body, VxFunction::SetEscapeURL(Unescape(body)));
+    EXPECT_EQ(body, SupportMail::SetEscapeURL(Unescape(body)));
     EXPECT_EQ(Unescape(body),
               "내용 : \n1. 아래 양식에 따라 고객 정보와 달보전화에 대해 문의하실 내용을 기재해주세요. \n\n"
               " * 이름(필수) : \n * 연락 가능한 전화번호(필수) : \n * 문의 내용 : \n\n\n\n"
@@ -94,7 +96,7 @@ TEST_F(SendEmailTest, OpensTheSameSupportMailWhateverTheArguments) {
 }
 
 TEST_F(SendEmailTest, BeforeAnyVersionAnswerTheUserIdIsEmpty) {
-    VxFunction::SendEmail("", "", "");
+    SupportMail::SendEmail();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_TRUE(Unescape(opener.opened[0]).ends_with("\nUser ID : "));
 }
