@@ -344,7 +344,7 @@ TEST_F(MainScreenTest, ACallWhoseDownloadFailsOrIsCancelledDoesNotRingLater) {
 TEST_F(MainScreenTest, EachEventOfTheEventPopupGoesWhereItSays) {
     ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
     engine::FakeUrlOpener opener;
-    engine::Platform().urlOpener = &opener;
+    const engine::PlatformInstall<&engine::PlatformServices::urlOpener> openerInstalled(&opener);
     const std::vector<Category*> categories = Manager().GetCategory(VxNetwork::CategoryType::CALL).value();
     ASSERT_GE(categories.size(), 3u);
     engine::PagedView* calls = Object("PhoneList").GetComponentInChildren<engine::PagedView>();
@@ -397,7 +397,6 @@ TEST_F(MainScreenTest, EachEventOfTheEventPopupGoesWhereItSays) {
     EXPECT_EQ(calls->CurrentPage(), 1);
     EXPECT_FALSE(Shown("PopupEvent") || Shown("Notice") || Shown("FAQ"));
     EXPECT_EQ(opener.opened.size(), 1u);
-    engine::Platform().urlOpener = nullptr;
 }
 
 TEST_F(MainScreenTest, OnAFirstStartTheEventPopupsWaitForTheTutorial) {
