@@ -13,7 +13,7 @@
 // RESULT main tap_to_ring_ms=… ring_to_call_ms=… scroll_p99_800_ms=… scroll_p99_1080_ms=…
 // rss_peak_mib=… rss_rest_mib=…
 #include "../BenchArguments.h"
-#include "BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
 
@@ -111,15 +111,8 @@ struct CatalogueObserver : VxNetwork::WebObserver {
 
 class Session {
 public:
-    Session(const std::filesystem::path& folder) : engine_(clock_) {
-        engine::PlatformServices& platform = engine::Platform();
-        platform.persistentDataPath = folder / "data";
-        std::filesystem::create_directories(platform.persistentDataPath);
-        platform.preferences = &preferences_;
-        platform.notifications = &notifications_;
-        platform.push = &push_;
-        platform.screen = &screen_;
-        platform.cameras = &cameras_;
+    Session(const std::filesystem::path& folder) : dataInstalled_(folder / "data"), engine_(clock_) {
+        std::filesystem::create_directories(engine::Platform().persistentDataPath);
         engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
         RegisterMainScene(engine_.Scenes());
         engine::GameObject::Create("DalboVx").AddComponent<DalboVx>();
@@ -210,6 +203,12 @@ private:
     engine::FakePushService push_;
     engine::DesktopScreen screen_;
     engine::SyntheticCameraService cameras_{90};
+    engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> dataInstalled_;
+    engine::PlatformInstall<&engine::PlatformServices::preferences> preferencesInstalled_{&preferences_};
+    engine::PlatformInstall<&engine::PlatformServices::notifications> notificationsInstalled_{&notifications_};
+    engine::PlatformInstall<&engine::PlatformServices::push> pushInstalled_{&push_};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled_{&screen_};
+    engine::PlatformInstall<&engine::PlatformServices::cameras> camerasInstalled_{&cameras_};
     engine::Engine engine_;
     engine::DrawList list_;
     engine::Renderer renderer_;
@@ -274,7 +273,7 @@ double ScrollP99(Session& session, int width, int height) {
 }
 
 int Run(int rounds) {
-    BenchTempFolder folder("dalbo-bench-main");
+    TempDirectory folder("dalbo-bench-main");
     contentkit::KitOptions options;
     options.seed = 5;
     options.calls = 2;

@@ -4,9 +4,9 @@
 // the medians are compared. Only the save and load calls are timed.
 //   bench-savefile [--rounds N]
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "BenchData.h"
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 #include "core/FileConstants.h"
 #include "core/VxFunction.h"
 
@@ -128,9 +128,9 @@ int Run(int rounds) {
         fmt::print(stderr, "bench-savefile: mono or the save-file peer is missing: run scripts/bootstrap.sh, then ./dalbo build\n");
         return 1;
     }
-    const BenchTempFolder folder("dalbo-bench-savefile");
+    const TempDirectory folder("dalbo-bench-savefile");
     const fs::path& dir = folder.Path();
-    engine::Platform().persistentDataPath = dir;
+    const engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> dataInstalled(dir);
     FileConstants::_applicationDataPath = dir.string();
 
     const auto characters = MakeCharacters(kCharacters);

@@ -2,9 +2,10 @@
 // The Java VM of this test process (started on first use with the engine's classes and the
 // stand-ins on its class path, and -Xcheck:jni), and a fixture that installs its bridge as the
 // platform's for one test on a fresh engine.
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/java/JvmBridge.h"
+#include "engine/platform/Platform.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ protected:
     std::vector<std::string> TakeCalls();
 
     engine::java::JvmBridge& bridge = TestBridge();
+    engine::PlatformInstall<&engine::PlatformServices::java> bridgeInstalled{&bridge};
 };
 
 }  // namespace dalbo::test

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include "support/TempDirectory.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,24 +22,6 @@ namespace {
 
 class FolderTest : public ::testing::Test {
 protected:
-    FolderTest() {
-        std::string pattern = (fs::temp_directory_path() / "dalbo-folder-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        root = pattern;
-    }
-    ~FolderTest() override {
-        // Whatever a failed test left read-only must still go.
-        std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(root, ignored); it != fs::recursive_directory_iterator();
-             it.increment(ignored))
-            if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
-    }
-
-    static void Write(const fs::path& file, const std::string& text) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
     // Every file below `folder` by relative path, with its contents; folders as "<folder>/".
     static std::map<std::string, std::string> Tree(const fs::path& folder) {
         std::map<std::string, std::string> tree;
@@ -55,19 +39,20 @@ protected:
         return tree;
     }
 
-    fs::path root;
+    TempDirectory temp{"dalbo-folder-test"};
+    fs::path root = temp.Path();
 };
 
 TEST_F(FolderTest, CopyRecreatesTheTreeOverwritingAndWaitsBeforeEachFileAndFolder) {
     const fs::path source = root / "source";
-    Write(source / "a.txt", "a");
-    Write(source / "b.bin", std::string("\0\1\2", 3));
-    Write(source / "sub" / "c.txt", "c");
-    Write(source / "sub" / "deeper" / "d.txt", "d");
+    WriteFile(source / "a.txt", "a");
+    WriteFile(source / "b.bin", std::string("\0\1\2", 3));
+    WriteFile(source / "sub" / "c.txt", "c");
+    WriteFile(source / "sub" / "deeper" / "d.txt", "d");
     fs::create_directories(source / "empty");
     const fs::path target = root / "new" / "target";
-    Write(target / "a.txt", "old contents that are longer");
-    Write(target / "kept.txt", "kept");
+    WriteFile(target / "a.txt", "old contents that are longer");
+    WriteFile(target / "kept.txt", "kept");
 
     std::vector<std::chrono::milliseconds> waits;
     Folders::CopyFolderRecursive(source.string(), target.string(),
@@ -82,7 +67,7 @@ TEST_F(FolderTest, CopyRecreatesTheTreeOverwritingAndWaitsBeforeEachFileAndFolde
 
 TEST_F(FolderTest, CopyDoesNotFollowAFolderLinkAndRaisesFileSystemErrors) {
     const fs::path source = root / "source";
-    Write(source / "a.txt", "a");
+    WriteFile(source / "a.txt", "a");
     fs::create_directory_symlink(source, source / "loop");
     engine::LogCapture log;
     Folders::CopyFolderRecursive(source.string(), (root / "target").string(), [](auto) {});
@@ -95,9 +80,9 @@ TEST_F(FolderTest, CopyDoesNotFollowAFolderLinkAndRaisesFileSystemErrors) {
 
 TEST_F(FolderTest, DeleteRemovesReadOnlyFilesAndFoldersButNothingALinkPointsTo) {
     const fs::path base = root / "base";
-    Write(base / "locked.txt", "x");
-    Write(base / "sub" / "inner.txt", "y");
-    Write(root / "outside.txt", "outside");
+    WriteFile(base / "locked.txt", "x");
+    WriteFile(base / "sub" / "inner.txt", "y");
+    WriteFile(root / "outside.txt", "outside");
     fs::permissions(root / "outside.txt", fs::perms::owner_read, fs::perm_options::replace);
     fs::create_symlink(root / "outside.txt", base / "link");
     fs::permissions(base / "locked.txt", fs::perms::owner_read, fs::perm_options::replace);

@@ -1,7 +1,7 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/KrSceneManager.h"
 #include "assets/SaveSceneLighting.h"
-#include "assets/ExrTestFile.h"
+#include "support/ExrTestFile.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"

@@ -1,5 +1,5 @@
-#include "AppTestEnvironment.h"
-#include "AssetTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "core/DalboVx.h"
 
 #include "engine/core/Clock.h"
@@ -20,13 +20,11 @@ class ResourceManagerRootTest : public AppTestEnvironment {
 protected:
     ResourceManagerRootTest() {
         KrAssetBundle::AssetBundleLoaderTestAccess::Reset();
-        engine::Platform().screen = &screen;
     }
     ~ResourceManagerRootTest() override {
         DalboVx::DestroyInstance();
         KrAssetBundle::AssetBundleLoaderTestAccess::Reset();
         engine_.reset();
-        engine::Platform().screen = nullptr;
     }
     void Start() {
         engine_ = std::make_unique<engine::Engine>(clock);
@@ -42,6 +40,7 @@ protected:
     }
 
     engine::DesktopScreen screen{800, 1280};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include "support/TempDirectory.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -23,16 +25,6 @@ namespace {
 
 class SpriteTest : public ::testing::Test {
 protected:
-    SpriteTest() {
-        std::string pattern = (fs::temp_directory_path() / "dalbo-sprite-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-        folder = pattern;
-    }
-    ~SpriteTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // A picture of `width` x `height` RGBA pixels (rows from the top) on an SDL surface.
     using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
     static Surface Picture(int width, int height, const std::vector<std::uint8_t>& rgba) {
@@ -43,15 +35,10 @@ protected:
         return surface;
     }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void WriteFile(const std::string& name, const std::string& bytes) const { ::WriteFile(folder / name, bytes); }
 
-    fs::path folder;
+    TempDirectory temp{"dalbo-sprite-test"};
+    fs::path folder = temp.Path();
 };
 
 TEST_F(SpriteTest, APngArrivesPixelForPixelWithItsTransparency) {

@@ -1,6 +1,6 @@
 // The catalogue: save files, the merge with the server, the rebuild with request ids, lookups
 // and the routing of download answers.
-#include "CatalogTestEnvironment.h"
+#include "support/CatalogTestEnvironment.h"
 #include "call/VideoPlayerManager.h"
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"

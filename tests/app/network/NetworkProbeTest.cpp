@@ -1,7 +1,7 @@
 #include "core/AppSettings.h"
 #include "network/NetworkProbe.h"
 
-#include "net/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "engine/core/Log.h"
 

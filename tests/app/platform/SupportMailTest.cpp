@@ -1,4 +1,4 @@
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "core/DalboVx.h"
 #include "core/VxFunction.h"
 #include "platform/SupportMail.h"
@@ -50,18 +50,12 @@ std::string Unescape(const std::string& text) {
 
 class SendEmailTest : public AppTestEnvironment {
 protected:
-    SendEmailTest() {
-        engine::Platform().screen = &screen;
-        engine::Platform().urlOpener = &opener;
-    }
-    ~SendEmailTest() override {
-        DalboVx::DestroyInstance();
-        engine::Platform().urlOpener = nullptr;
-        engine::Platform().screen = nullptr;
-    }
+    ~SendEmailTest() override { DalboVx::DestroyInstance(); }
 
     engine::DesktopScreen screen;
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeUrlOpener opener;
+    engine::PlatformInstall<&engine::PlatformServices::urlOpener> openerInstalled{&opener};
     engine::FakeClock clock;
     engine::Engine engine{clock};
 };

@@ -1,6 +1,6 @@
 // The desktop web view behind the engine's web-view interface: loading reports, errors, margins.
-#include "../net/LoopbackServer.h"
-#include "../platform/TempDirectory.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDirectory.h"
 #include "../ui/UiTest.h"
 #include "engine/core/Log.h"
 #include "engine/render/ReferenceLayout.h"
@@ -34,9 +34,7 @@ protected:
         settings.callbacks.onLoaded = [this](const std::string& url) { events.push_back("loaded " + url); };
         settings.callbacks.onError = [this](const std::string& error) { events.push_back("error " + error); };
         settings.callbacks.onHttpError = [this](const std::string& status) { events.push_back("http " + status); };
-        Platform().screen = &screen;
     }
-    ~HtmlWebViewTest() override { Platform().screen = nullptr; }
 
     // Steps frames until `count` reports have come; the loopback server works in real time,
     // so each frame leaves it a moment (about 20 s at most in all).
@@ -54,6 +52,7 @@ protected:
 
     LoopbackServer server;
     DesktopScreen screen{1080, 1728};
+    PlatformInstall<&PlatformServices::screen> screenInstalled{&screen};
     HtmlWebViewFactory factory;
     WebViewSettings settings;
     std::vector<std::string> events;
@@ -121,7 +120,7 @@ TEST_F(HtmlWebViewTest, FailuresReachTheirCallbacksAndShowANotice) {
 TEST_F(HtmlWebViewTest, AFileAddressWithBlanksIsRead) {
     TempDirectory folder;
     std::filesystem::create_directories(folder / "my pages");
-    WriteText(folder / "my pages/notice.html", "<p>안녕</p>");
+    WriteFile(folder / "my pages/notice.html", "<p>안녕</p>");
     const auto view = factory.Create(settings);
     const std::string url = "file://" + (folder / "my pages/notice.html").string();
     std::string escaped = url;

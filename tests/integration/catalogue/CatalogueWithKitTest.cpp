@@ -1,7 +1,7 @@
 // A call and a song of the sample content kit through the catalogue and the content server:
 // fetched and merged, downloaded, unpacked, counted as downloaded, loaded and played to their
 // end on a stepped clock.
-#include "KitCatalogueFixture.h"
+#include "support/KitCatalogueFixture.h"
 
 #include "call/CameraData.h"
 #include "call/DesktopOrbiPlayer.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A program run by a test, its standard output and error going to files; killed and reaped at
-// the end if still running.
+// A program run by a test or benchmark, its standard input empty and its standard output and
+// error going to files; killed and reaped at the end if still running.
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,6 +23,8 @@ public:
     void Signal(int signal) const;
     // The exit status, or nullopt when it has not ended by then (or ended by a signal: -signal).
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+    // Waits as long as it runs; the exit status as above, nullopt when it never started.
+    std::optional<int> Wait();
     // Waits until standard output holds `fragment`; false when it has not by then or the
     // program ended first.
     bool WaitForOutput(const std::string& fragment, std::chrono::milliseconds limit);

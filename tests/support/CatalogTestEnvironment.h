@@ -2,15 +2,15 @@
 // The world of one catalogue test: the application's test device (data directory, preference
 // store, fakes), an engine on a fake clock, the asset manager and the request manager driven
 // each frame as the root drives them, and makers of server entries, files and bundles.
-#include "AppTestEnvironment.h"
-#include "assets/AssetTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/ResourceManager.h"
 #include "catalog/CharacterManager.h"
 #include "network/WebManager.h"
 #include "network/models/ContentsInfo.h"
 #include "persist/SaveManager.h"
 
-#include "net/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

@@ -3,16 +3,16 @@
 // loopback port: the tree (one call, one song, melody voice) is generated once per run of the
 // test program; each test gets the catalogue through the application's own requests and merge,
 // and can switch the server's faults or serve a changed copy of the tree.
-#include "SmallKitTree.h"
+#include "support/SmallKitTree.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
-#include "catalog/CatalogTestEnvironment.h"
+#include "support/CatalogTestEnvironment.h"
 #include "core/AppSettings.h"
 #include "core/ApplicationConstants.h"
 #include "core/FileConstants.h"
 #include "network/C2SPacket.h"
 #include "network/JsonResponse.h"
-#include "platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include "engine/scene/Camera.h"
 

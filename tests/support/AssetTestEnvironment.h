@@ -2,7 +2,7 @@
 // The world of one asset test: an empty data directory, an engine on a fake clock, the bundle
 // cache's class-level tables, scene slots and lighting cleared before and after, and helpers
 // that write real bundle files into the asset-bundle folder with the engine's bundle writer.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "assets/AssetBundleLoader.h"
 #include "assets/KrSceneManager.h"
 #include "assets/LoadedAssetBundle.h"

@@ -2,7 +2,8 @@
 // Zip archives for the unzip worker's tests, written with libzip exactly as listed (names are
 // not cleaned, so hostile names reach the archive unchanged), and a recorder of one job's
 // callbacks, which arrive on the worker thread.
-#include "TestDataDirectory.h"
+#include "support/Files.h"
+#include "support/TestDataDirectory.h"
 #include "network/BigFileTransfer.h"
 
 #include <algorithm>
@@ -73,16 +74,6 @@ inline void WriteArchive(const std::filesystem::path& path, const std::vector<Ar
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
     }
     if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed for " + path.string());
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The callbacks of one job. Wait() is a join on the worker with a generous limit, not a

@@ -1,6 +1,6 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
-#include "SampleTree.h"
+#include "support/Files.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 extern char** environ;
@@ -35,6 +36,7 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, const std::filesy
     : out_(folder / "stdout"), err_(folder / "stderr") {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
@@ -66,6 +68,16 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
         }
         if (Clock::now() > deadline) break;
         std::this_thread::sleep_for(kPoll);
+    }
+    return exit_;
+}
+
+std::optional<int> ChildProcess::Wait() {
+    if (pid_ > 0 && !exit_) {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
     return exit_;
 }
