@@ -15,6 +15,7 @@ enum class ZipOutcome {
     Stopped,       // asked to stop between entries
     FileError,     // the file system refused: missing archive, existing file, bad entry name, ...
     ArchiveError,  // the archive is damaged or not a zip archive
+    NoSpace,       // the target's file system has too little room for the archive's content
 };
 
 struct ZipResult {
@@ -50,6 +51,7 @@ public:
 
     // Opens `path`; on failure IsOpen() is false and `failure` tells why.
     ZipArchive(const std::filesystem::path& path, ZipResult& failure);
+    ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
@@ -64,6 +66,11 @@ public:
     // `raw`: the entry's bytes as stored, unchecked; else inflated and checked by libzip.
     // An empty entry, with the reason, on failure.
     Entry Open(zip_uint64_t index, bool raw, std::string& reason) const;
+    // Whether every entry's bytes (local header and stored data) lie apart from every other's,
+    // as in any archive a tool writes; else false with the reason, and in `entry` the raw name
+    // of an entry that overlaps another. Entries that share data (one local entry listed many
+    // times) unpack to far more than the archive holds.
+    bool EntriesLieApart(std::string& entry, std::string& reason) const;
 
 private:
     struct Closer {
@@ -71,5 +78,6 @@ private:
     };
     std::filesystem::path path_;
     std::unique_ptr<zip_t, Closer> archive_;
+    int fd_ = -1;  // the archive's own descriptor, for reading beside libzip
     mutable std::mutex mutex_;
 };
