@@ -21,20 +21,19 @@
 namespace {
 
 struct Task {
-    zip_stat_t stat;
-    std::vector<std::string> parts;
-    std::string name;
+    engine::ZipEntryInfo info;
+    std::vector<std::string> parts;  // where it goes below the folder
 };
 
 struct Finished {
-    zip_uint64_t index;
+    std::uint64_t index;
     ZipResult result;
 };
 
 // Writer threads taking file entries from a queue and handing back their results.
 class WriterPool {
 public:
-    WriterPool(const ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
+    WriterPool(const engine::ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
                unsigned writers) {
         for (unsigned i = 0; i < writers; ++i) {
             try {
@@ -69,10 +68,9 @@ public:
         work_.notify_one();
     }
     // Forgets the entries that no writer has started; answers their indices.
-    std::vector<zip_uint64_t> DropQueued() {
+    std::size_t DropQueued() {
         std::lock_guard lock(mutex_);
-        std::vector<zip_uint64_t> dropped;
-        for (const Task& task : queue_) dropped.push_back(task.stat.index);
+        const std::size_t dropped = queue_.size();
         queue_.clear();
         return dropped;
     }
@@ -97,12 +95,12 @@ private:
             lock.unlock();
             ZipResult result;
             try {
-                result = writer.Write(task.stat, task.parts, task.name);
+                result = writer.Write(task.info, task.parts);
             } catch (const std::exception& error) {  // out of memory: fail the entry, keep the thread
-                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.name);
+                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.info.name);
             }
             lock.lock();
-            finished_.push_back({task.stat.index, std::move(result)});
+            finished_.push_back({task.info.index, std::move(result)});
             done_.notify_one();
         }
     }
@@ -120,7 +118,7 @@ private:
 class Verdict {
 public:
     bool Over() const { return failure_ || stopped_; }
-    void Fail(zip_uint64_t index, ZipResult result) {
+    void Fail(std::uint64_t index, ZipResult result) {
         if (!failure_ || index < failureIndex_) {
             failure_ = std::move(result);
             failureIndex_ = index;
@@ -135,13 +133,13 @@ public:
 
 private:
     std::optional<ZipResult> failure_;
-    zip_uint64_t failureIndex_ = 0;
+    std::uint64_t failureIndex_ = 0;
     bool stopped_ = false;
 };
 
-unsigned Writers(zip_int64_t entries) {
+unsigned Writers(std::uint64_t entries) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::clamp<zip_int64_t>(entries, 1, std::min(cores, ZipExtractor::kMaxWriters)));
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(entries, 1, std::min(cores, ZipExtractor::kMaxWriters)));
 }
 
 // "512 KiB", "41.9 MiB", "2.0 GiB".
@@ -166,9 +164,10 @@ ZipExtractor::FreeSpace ZipExtractor::SystemFreeSpace(const std::filesystem::pat
 
 ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archivePath, const std::filesystem::path& folder,
                                            const Options& options, Listener& listener) {
-    Result opening;
-    const ZipArchive archive(archivePath, opening);
-    if (!archive.IsOpen()) return opening;
+    engine::ZipOpenError opening;
+    const std::shared_ptr<const engine::ZipArchive> opened = engine::ZipArchive::OpenFile(archivePath, opening);
+    if (!opened) return Result::OpenFailed(archivePath, opening);
+    const engine::ZipArchive& archive = *opened;
     std::error_code error;
     ExtractionTarget target(folder, error);
     if (error)
@@ -188,13 +187,13 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
                                         archivePath.string(), folder.string(), Bytes(plan.neededBytes),
                                         Bytes(space.available), Bytes(kKeptFreeBytes), Bytes(plan.neededBytes - usable)));
 
-    const zip_int64_t entries = archive.EntryCount();
-    listener.Opened(entries);
+    const std::uint64_t entries = archive.EntryCount();
+    listener.Opened(static_cast<std::int64_t>(entries));
     const unsigned writers = Writers(entries);
     Verdict outcome;
     WriterPool pool(archive, folder, options.existing, writers);
     std::size_t inHand = 0;  // queued or being written
-    const auto stop = [&] { inHand -= pool.DropQueued().size(); };
+    const auto stop = [&] { inHand -= pool.DropQueued(); };
     const auto settle = [&](const Finished& finished) {
         --inHand;
         if (finished.result.outcome != Outcome::Done) {
@@ -211,7 +210,7 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
         if (outcome.Over()) break;
         if (entry.resolved.isFolder) {
             if (const ExtractionTarget::Failure failure = target.MakeFolders(entry.resolved.parts))
-                outcome.Fail(entry.stat.index, Result::Fail(Outcome::FileError, failure.Message(), entry.name));
+                outcome.Fail(entry.info.index, Result::Fail(Outcome::FileError, failure.Message(), entry.info.name));
             continue;
         }
         if (entry.superseded) continue;
@@ -219,7 +218,7 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
         while (!outcome.Over() && inHand >= 2 * writers) settle(*pool.Next(true));
         if (outcome.Over()) break;
         ++inHand;
-        pool.Push({entry.stat, std::move(entry.resolved.parts), std::move(entry.name)});
+        pool.Push({std::move(entry.info), std::move(entry.resolved.parts)});
     }
     while (inHand > 0) settle(*pool.Next(true));
     if (plan.refusal && !outcome.Over()) outcome.Fail(plan.refusal->index, plan.refusal->result);

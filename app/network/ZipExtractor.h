@@ -12,7 +12,7 @@
 // The extraction stops at the first refused or failing entry, or when the listener asks; no
 // entry is started after that, the files in hand are finished, and the files written stay.
 #include "network/ExtractionTarget.h"
-#include "network/ZipArchive.h"
+#include "network/ZipResult.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -23,35 +23,33 @@ std::string Key(const std::vector<std::string>& parts, std::size_t count) {
 }
 
 // The entry's own refusal, if any: checked in its turn, after the entries before it.
-std::optional<ZipResult> OwnRefusal(const ZipArchive& archive, zip_uint64_t index, const std::string& name,
-                                 const std::optional<ZipEntryName>& resolved, const zip_stat_t& stat) {
-    if (const std::string raw = archive.RawName(index);
-        ZipEntryName::HasControlCharacter(name) || ZipEntryName::HasControlCharacter(raw))
-        return ZipResult::Damaged(archive.Path(), raw, "an entry name holds a control character");
-    if (!resolved) return ZipResult::Fail(ZipOutcome::FileError, ZipPlan::kOutside, name);
-    if (resolved->isFolder && stat.size != 0) return ZipResult::Fail(ZipOutcome::FileError, ZipPlan::kFolderWithData, name);
+std::optional<ZipResult> OwnRefusal(const engine::ZipArchive& archive, const engine::ZipEntryInfo& info,
+                                    const std::optional<ZipEntryName>& resolved) {
+    if (ZipEntryName::HasControlCharacter(info.name) || ZipEntryName::HasControlCharacter(info.rawName))
+        return ZipResult::Damaged(archive.Path(), info.rawName, "an entry name holds a control character");
+    if (!resolved) return ZipResult::Fail(ZipOutcome::FileError, ZipPlan::kOutside, info.name);
+    if (resolved->isFolder && info.size != 0)
+        return ZipResult::Fail(ZipOutcome::FileError, ZipPlan::kFolderWithData, info.name);
     return std::nullopt;
 }
 
 }  // namespace
 
-ZipResult ZipPlan::Make(const ZipArchive& archive, std::uint64_t blockSize, ZipPlan& plan) {
+ZipResult ZipPlan::Make(const engine::ZipArchive& archive, std::uint64_t blockSize, ZipPlan& plan) {
     plan = {};
     blockSize = std::max<std::uint64_t>(blockSize, 1);
     std::string entry;
     std::string reason;
     if (!archive.EntriesLieApart(entry, reason)) return ZipResult::Damaged(archive.Path(), entry, reason);
 
-    const zip_int64_t count = archive.EntryCount();
+    const std::uint64_t count = archive.EntryCount();
     std::unordered_map<std::string, std::size_t> files;  // the last entry of each file
     std::unordered_set<std::string> folders;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t stat;
-        if (!archive.Stat(index, stat, reason)) return ZipResult::Damaged(archive.Path(), "", reason);
-        std::string name = stat.name;
-        std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);
-        if (std::optional<ZipResult> refusal = OwnRefusal(archive, index, name, resolved, stat)) {
+    for (std::uint64_t index = 0; index < count; ++index) {
+        engine::ZipEntryInfo info;
+        if (!archive.Stat(index, info, reason)) return ZipResult::Damaged(archive.Path(), "", reason);
+        std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(info.name);
+        if (std::optional<ZipResult> refusal = OwnRefusal(archive, info, resolved)) {
             plan.refusal = Refusal{index, std::move(*refusal)};
             break;
         }
@@ -65,14 +63,15 @@ ZipResult ZipPlan::Make(const ZipArchive& archive, std::uint64_t blockSize, ZipP
                 previous->second = plan.entries.size();
             }
         }
-        plan.entries.push_back({stat, std::move(name), std::move(*resolved)});
+        plan.entries.push_back({std::move(info), std::move(*resolved)});
     }
 
     for (Entry& planned : plan.entries) {
         if (!planned.resolved.isFolder && folders.contains(Key(planned.resolved.parts, planned.resolved.parts.size())))
-            return ZipResult::Damaged(archive.Path(), planned.name, "a name is both a file and a folder");
+            return ZipResult::Damaged(archive.Path(), planned.info.name, "a name is both a file and a folder");
         std::uint64_t needed = blockSize;
-        if (!planned.superseded && !planned.resolved.isFolder) needed = SaturatingAdd(needed, WholeBlocks(planned.stat.size, blockSize));
+        if (!planned.superseded && !planned.resolved.isFolder)
+            needed = SaturatingAdd(needed, WholeBlocks(planned.info.size, blockSize));
         plan.neededBytes = SaturatingAdd(plan.neededBytes, needed);
     }
     return {};

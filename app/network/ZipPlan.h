@@ -10,8 +10,10 @@
 //   entry for its folder entry and metadata.
 // An entry refused on its own (a name outside the folder, a control character, a folder with
 // data) is refused in its turn: the entries before it are still written.
-#include "network/ZipArchive.h"
 #include "network/ZipEntryName.h"
+#include "network/ZipResult.h"
+
+#include "engine/core/ZipArchive.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,13 +22,12 @@
 
 struct ZipPlan {
     struct Entry {
-        zip_stat_t stat;
-        std::string name;
+        engine::ZipEntryInfo info;
         ZipEntryName resolved;
         bool superseded = false;  // a later entry writes the same file
     };
     struct Refusal {
-        zip_uint64_t index;
+        std::uint64_t index;
         ZipResult result;
     };
 
@@ -38,7 +39,7 @@ struct ZipPlan {
     static constexpr const char* kOutside = "IO_ExtractingResultsInOutside";
     static constexpr const char* kFolderWithData = "IO_DirectoryNameWithData";
 
-    // Reads the directory of `archive` (opened from `path`). A failure refuses the whole archive
-    // (nothing is to be written); else the plan.
-    static ZipResult Make(const ZipArchive& archive, std::uint64_t blockSize, ZipPlan& plan);
+    // Reads the directory of `archive`. A failure refuses the whole archive (nothing is to be
+    // written); else the plan.
+    static ZipResult Make(const engine::ZipArchive& archive, std::uint64_t blockSize, ZipPlan& plan);
 };

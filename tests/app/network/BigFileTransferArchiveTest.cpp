@@ -340,18 +340,18 @@ TEST_F(BigFileTransferArchiveTest, EntriesThatShareBytesAreRefusedBeforeAnything
     struct Case {
         const char* what;
         std::function<std::string()> make;
+        const char* reason;
     };
     const Case cases[] = {
-        {"one local entry listed twice",
+        {"one local entry listed under two names",  // its header names only one of them
          [&] {
-             // The central record of b.bin becomes a copy of a.bin's (names of one length).
              WriteArchive(archive, {{"first.txt", "first"}, {"a.bin", data}, {"b.bin", data}});
              std::string bytes = ReadFile(archive);
-             const std::size_t a = FindRecord(bytes, "PK\x01\x02", 1);
-             const std::size_t b = FindRecord(bytes, "PK\x01\x02", 2);
-             bytes.replace(b, b - a, bytes, a, b - a);
+             const std::size_t a = FindRecord(bytes, "PK\x03\x04", 1);
+             PutU32(bytes, FindRecord(bytes, "PK\x01\x02", 2) + kCentralOffsetField, static_cast<std::uint32_t>(a));
              return bytes;
-         }},
+         },
+         "Zip archive inconsistent"},
         {"an entry lies inside another's data",
          [&] {
              // The inner entry's local record, copied whole into the outer entry's stored data.
@@ -364,7 +364,8 @@ TEST_F(BigFileTransferArchiveTest, EntriesThatShareBytesAreRefusedBeforeAnything
              const std::size_t quoted = FindRecord(bytes, "PK\x03\x04", 2);  // inside outer.bin's data
              PutU32(bytes, FindRecord(bytes, "PK\x01\x02", 2) + kCentralOffsetField, static_cast<std::uint32_t>(quoted));
              return bytes;
-         }},
+         },
+         "entries share bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,8 +374,7 @@ TEST_F(BigFileTransferArchiveTest, EntriesThatShareBytesAreRefusedBeforeAnything
         fs::remove_all(folder);
         const JobRecorder::Completion done = Unzip(archive, folder);
         EXPECT_FALSE(done.success);
-        EXPECT_THAT(done.message, HasSubstr("is damaged"));
-        EXPECT_THAT(done.message, HasSubstr("share bytes"));
+        EXPECT_THAT(done.message, HasSubstr("is damaged (" + std::string(c.reason)));
         EXPECT_TRUE(fs::exists(archive));
         EXPECT_TRUE(fs::is_empty(folder)) << "nothing is written, not even the entry before";
     }

@@ -1,7 +1,9 @@
-#include "network/ZipSpans.h"
+#include "ZipSpans.h"
 
 #include <algorithm>
 #include <numeric>
+
+namespace engine {
 
 namespace {
 
@@ -140,19 +142,19 @@ std::optional<std::vector<ZipSpan>> ReadZipSpans(std::uint64_t archiveSize, cons
     return spans;
 }
 
-std::optional<std::size_t> FindOverlap(const std::vector<ZipSpan>& spans, std::size_t& other) {
+std::optional<std::size_t> FindOverlap(const std::vector<ZipSpan>& spans) {
     std::vector<std::size_t> order(spans.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return spans[a].begin != spans[b].begin ? spans[a].begin < spans[b].begin : a < b;
     });
-    std::optional<std::size_t> reaching;  // of the entries so far, the one that ends last
-    for (const std::size_t index : order) {
-        if (reaching && spans[index].begin < spans[*reaching].end) {
-            other = *reaching;
-            return index;
-        }
-        if (!reaching || spans[index].end > spans[*reaching].end) reaching = index;
+    std::uint64_t reached = 0;  // the end of the entries placed before
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ZipSpan& span = spans[order[i]];
+        if (i > 0 && span.begin < reached) return order[i];
+        reached = std::max(reached, span.end);
     }
     return std::nullopt;
 }
+
+}  // namespace engine

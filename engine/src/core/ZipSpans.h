@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 struct ZipSpan {
     std::uint64_t begin = 0;  // the local header
     std::uint64_t end = 0;    // just past the stored data
@@ -25,6 +27,8 @@ using ZipByteReader = std::function<bool(std::uint64_t offset, std::size_t count
 std::optional<std::vector<ZipSpan>> ReadZipSpans(std::uint64_t archiveSize, const ZipByteReader& read,
                                                  std::string& reason);
 
-// The position in `spans` of the first entry, in order of position, that begins before an
-// earlier-placed entry ends, with `other` the entry it overlaps; none when all lie apart.
-std::optional<std::size_t> FindOverlap(const std::vector<ZipSpan>& spans, std::size_t& other);
+// The position in `spans` of an entry that begins before an entry placed earlier in the
+// archive ends; none when all lie apart.
+std::optional<std::size_t> FindOverlap(const std::vector<ZipSpan>& spans);
+
+}  // namespace engine
