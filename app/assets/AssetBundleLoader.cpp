@@ -63,8 +63,10 @@ void AssetBundleLoader::LoadAssetBundleManifest() {
     engine::GameObject& object = GetGameObject().CreateChild("Load Manifest");
     ::LoadAsset& request = object.AddComponent<::LoadAsset>();
     _loadMainfest = &request;
-    request.SetAssetName(_manifestName, Build::GetPlatformName(), false, true);
-    LoadedManifest(request.LoadingResource<engine::Asset>(UseResourceType::AssetBundle, true, true, true, true));
+    request.SetAssetName(_manifestName, Build::GetPlatformName(), {.isAssetBundle = true});
+    LoadedManifest(request.LoadingResource<engine::Asset>(
+        UseResourceType::AssetBundle,
+        {.creative = true, .useDependency = true, .keepAcrossScenes = true, .isLoadingAssetBundleManifest = true}));
 }
 
 void AssetBundleLoader::LoadedManifest(const engine::Asset& manifest) {
@@ -97,10 +99,10 @@ void AssetBundleLoader::ReleaseLoadingAssetBundle(int key) {
     _loadingAssetBundles.erase(found);
 }
 
-bool AssetBundleLoader::LoadAssetBundle(const std::string& name, int key, bool async, bool useDependency,
-                                        bool isLoadingAssetBundleManifest) {
-    engine::log::Info("LoadAssetBundle : {0}, dependency: {1}, async: {2}", name, useDependency, async);
-    if (useDependency && !isLoadingAssetBundleManifest && !_assetBundleManifest) {
+bool AssetBundleLoader::LoadAssetBundle(const std::string& name, int key, bool async,
+                                        const BundleLoadOptions& options) {
+    engine::log::Info("LoadAssetBundle : {0}, dependency: {1}, async: {2}", name, options.useDependency, async);
+    if (options.useDependency && !options.isLoadingAssetBundleManifest && !_assetBundleManifest) {
         engine::log::Error("_assetBundleManifest is null");
         return false;
     }
@@ -148,9 +150,9 @@ bool AssetBundleLoader::LoadAssetBundle(const std::string& name, int key, bool a
     return true;
 }
 
-void AssetBundleLoader::LoadDependency(const std::string& name, int key, bool async, bool useDependency,
-                                       bool isLoadingAssetBundleManifest) {
-    if (isLoadingAssetBundleManifest || !useDependency) return;
+void AssetBundleLoader::LoadDependency(const std::string& name, int key, bool async,
+                                       const BundleLoadOptions& options) {
+    if (options.isLoadingAssetBundleManifest || !options.useDependency) return;
     if (!_assetBundleManifest) {
         engine::log::Error("_assetBundleManifest is null");
         return;
@@ -168,17 +170,16 @@ void AssetBundleLoader::LoadDependency(const std::string& name, int key, bool as
     _dependencyKey[key] = keys;
     _dependencyPath[key] = dependencies;
     for (std::size_t i = 0; i < dependencies.size(); ++i)
-        LoadAssetBundle(dependencies[i], keys[i], async, false, isLoadingAssetBundleManifest);
+        LoadAssetBundle(dependencies[i], keys[i], async, {});
 }
 
 std::shared_ptr<LoadAssetOperation_AssetBundle> AssetBundleLoader::LoadAssetAsync(const std::string& assetBundleName,
                                                                                   const std::string& assetName,
                                                                                   engine::AssetType type,
-                                                                                  bool useDependency,
-                                                                                  bool isLoadingAssetBundleManifest) {
+                                                                                  const BundleLoadOptions& options) {
     const int key = GetPathIndex(assetBundleName);
-    if (!LoadAssetBundle(assetBundleName, key, true, useDependency, isLoadingAssetBundleManifest)) return nullptr;
-    LoadDependency(assetBundleName, key, true, useDependency, isLoadingAssetBundleManifest);
+    if (!LoadAssetBundle(assetBundleName, key, true, options)) return nullptr;
+    LoadDependency(assetBundleName, key, true, options);
     auto operation = std::make_shared<LoadAssetOperation_AssetBundle>(key, assetName, type, true);
     _ingOperation.push_back(operation);
     return operation;
@@ -197,8 +198,9 @@ std::shared_ptr<LoadSceneOperation_AssetBundle> AssetBundleLoader::LoadSceneAsyn
                                                                                   const std::string& sceneName,
                                                                                   bool additive) {
     const int key = GetPathIndex(assetBundleName);
-    if (!LoadAssetBundle(assetBundleName, key, true, true, false)) return nullptr;
-    LoadDependency(assetBundleName, key, true, true, false);
+    const BundleLoadOptions withDependencies{.useDependency = true};
+    if (!LoadAssetBundle(assetBundleName, key, true, withDependencies)) return nullptr;
+    LoadDependency(assetBundleName, key, true, withDependencies);
     auto operation = std::make_shared<LoadSceneOperation_AssetBundle>(key, assetName, sceneName, additive);
     _ingOperation.push_back(operation);
     return operation;

@@ -11,6 +11,7 @@
 // the bundle's dependencies lose the one reference it took on each. Only the asset load
 // requests (LoadAsset, ResourceManager) call it. Main thread only.
 #include "assets/AssetBundleOperation.h"
+#include "assets/AssetLoadOptions.h"
 #include "assets/AssetTraits.h"
 
 #include "engine/scene/Component.h"
@@ -50,17 +51,17 @@ public:
     void Release() {}
 
     static int GetPathIndex(const std::string& path);
-    // Requests the bundle (and its dependencies when `useDependency`) and answers the pending
-    // operation, or null when the bundle could not be requested (no reference is then held).
+    // Requests the bundle (and its dependencies when `options.useDependency`) and answers the
+    // pending operation, or null when the bundle could not be requested (no reference is then held).
     static std::shared_ptr<LoadAssetOperation_AssetBundle> LoadAssetAsync(const std::string& assetBundleName,
                                                                           const std::string& assetName,
-                                                                          engine::AssetType type, bool useDependency,
-                                                                          bool isLoadingAssetBundleManifest);
+                                                                          engine::AssetType type,
+                                                                          const BundleLoadOptions& options = {});
     // Opens the bundle now and loads the asset; none on failure. `referenced` (if given) is set
     // when the bundle open succeeded, i.e. when the caller holds a reference to release.
     template <class T>
-    static Loaded<T> LoadAsset(const std::string& assetBundleName, const std::string& assetName, bool useDependency,
-                               bool isLoadingAssetBundleManifest, bool* referenced = nullptr);
+    static Loaded<T> LoadAsset(const std::string& assetBundleName, const std::string& assetName,
+                               const BundleLoadOptions& options = {}, bool* referenced = nullptr);
     static std::shared_ptr<LoadAssetOperation_Resource> LoadResourceAsync(const std::string& assetBundleName,
                                                                           const std::string& assetName,
                                                                           engine::AssetType type);
@@ -89,10 +90,8 @@ private:
 
     static void AddLoadingAssetBundle(int key, std::shared_ptr<LoadingAssetBundle> loading);
     static void ReleaseLoadingAssetBundle(int key);
-    static bool LoadAssetBundle(const std::string& name, int key, bool async, bool useDependency,
-                                bool isLoadingAssetBundleManifest);
-    static void LoadDependency(const std::string& name, int key, bool async, bool useDependency,
-                               bool isLoadingAssetBundleManifest);
+    static bool LoadAssetBundle(const std::string& name, int key, bool async, const BundleLoadOptions& options);
+    static void LoadDependency(const std::string& name, int key, bool async, const BundleLoadOptions& options);
     static bool UnLoadAssetBundle(const std::string& name, int key, bool all);
     static void UunLoadDependency(int key, bool all);
     static void LoadedManifest(const engine::Asset& manifest);
@@ -118,11 +117,11 @@ private:
 
 template <class T>
 Loaded<T> AssetBundleLoader::LoadAsset(const std::string& assetBundleName, const std::string& assetName,
-                                       bool useDependency, bool isLoadingAssetBundleManifest, bool* referenced) {
+                                       const BundleLoadOptions& options, bool* referenced) {
     const int key = GetPathIndex(assetBundleName);
-    if (!LoadAssetBundle(assetBundleName, key, false, useDependency, isLoadingAssetBundleManifest)) return {};
+    if (!LoadAssetBundle(assetBundleName, key, false, options)) return {};
     if (referenced) *referenced = true;
-    LoadDependency(assetBundleName, key, false, useDependency, isLoadingAssetBundleManifest);
+    LoadDependency(assetBundleName, key, false, options);
     LoadAssetOperation_AssetBundle operation(key, assetName, AssetTraits<T>::kType, false);
     operation.Update();
     return operation.template GetAsset<T>();

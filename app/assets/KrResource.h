@@ -44,7 +44,8 @@ public:
         _loadCompleteCallBack = std::move(callBack);
         ResourceManager& manager = ResourceManager::Instance();
         if (_useResourcesFolder || !_asyncLoad) {
-            KrAssetBundle::Result<T> result = manager.LoadResource<T>(_resourceType, _assetPath, _useResourcesFolder, false, true);
+            KrAssetBundle::Result<T> result = manager.LoadResource<T>(
+                _resourceType, _assetPath, {.useResourceFolder = _useResourcesFolder, .keepAcrossScenes = true});
             if (!result) {
                 engine::log::Error("Resource is null    assetPath :{0}", _assetPath);
                 return {};
@@ -60,14 +61,14 @@ public:
                 [this, alive](KrAssetBundle::Result<T> resource, int parameter) {
                     if (!alive.expired()) LoadedComplete(std::move(resource), parameter);
                 },
-                ResourceManager::IsCreativeResource(_resourceType), 0, false, false, true, false);
+                0, {.creative = ResourceManager::IsCreativeResource(_resourceType), .keepAcrossScenes = true});
         } else {
             _asyncID = manager.LoadResourceAsync<T>(
                 _resourceType, _assetPath,
                 LoadAsset::AssetAsyncLoadDelegate<T>([this, alive](KrAssetBundle::Result<T> resource) {
                     if (!alive.expired()) LoadedComplete(std::move(resource));
                 }),
-                false, false, true, false);
+                {.keepAcrossScenes = true});
         }
         return {};
     }

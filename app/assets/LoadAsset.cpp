@@ -28,11 +28,11 @@ void RestoreLightmaps(const std::string& assetName, const std::string& sceneName
 }
 }  // namespace
 
-void LoadAsset::SetAssetName(std::string assetName, std::string assetBundleName, bool notRelease, bool isAssetBundle) {
+void LoadAsset::SetAssetName(std::string assetName, std::string assetBundleName, const ReleaseRules& rules) {
     _assetName = std::move(assetName);
     _assetBundleName = std::move(assetBundleName);
-    _notRelease = notRelease;
-    _isAssetBundle = isAssetBundle;
+    _notRelease = rules.notRelease;
+    _isAssetBundle = rules.isAssetBundle;
     engine::log::Info("SetAssetName _assetName:{0}, _assetBundleName: {1}, _notRelease: {2}", _assetName,
                       _assetBundleName, _notRelease);
 }

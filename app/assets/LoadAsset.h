@@ -9,6 +9,7 @@
 // manager passes) has run out.
 #include "assets/AssetBundleLoader.h"
 #include "assets/AssetHandOver.h"
+#include "assets/AssetLoadOptions.h"
 #include "assets/AssetTraits.h"
 #include "assets/SceneType.h"
 #include "core/DalboVx.h"
@@ -32,7 +33,15 @@ public:
     using AssetAsyncLoadParameterDelegate = std::function<void(KrAssetBundle::Result<T> resource, int parameter)>;
     using SceneAsyncLoadDelegate = std::function<void(const std::string& sceneName)>;
 
-    void SetAssetName(std::string assetName, std::string assetBundleName, bool notRelease, bool isAssetBundle);
+    // What the manager's release of a request does.
+    struct ReleaseRules {
+        // Kept until ReleasePreLoad clears it (SetNotRelease).
+        bool notRelease = false;
+        // Releasing gives back the bundle reference the load took.
+        bool isAssetBundle = false;
+    };
+
+    void SetAssetName(std::string assetName, std::string assetBundleName, const ReleaseRules& rules);
 
     void SetID(int id) { _id = id; }
     int GetID() const { return _id; }
@@ -60,26 +69,23 @@ public:
     void Release();
 
     // The asynchronous load, run on the manager. Calls `callBack` once with the asset or none,
-    // unless the request is cancelled first.
+    // unless the request is cancelled first. `notRelease` is the request's own (SetAssetName).
     template <class T>
     static engine::Routine LoadingResourceAsync(engine::Handle<LoadAsset> self, UseResourceType resourceType,
-                                                bool useResourceFolder, bool creative,
-                                                AssetAsyncLoadDelegate<T> callBack, bool useDependency,
-                                                bool isLoadingAssetBundleManifest, bool keepAcrossScenes);
+                                                AssetLoadOptions options, AssetAsyncLoadDelegate<T> callBack);
     // The scene load, run on the manager: opens the scene bundle, loads the scene, restores the
     // lightmaps, and calls `callBack` once with the scene name (after a failure too) unless the
     // request is cancelled first.
     static engine::Routine LoadSceneAsync(engine::Handle<LoadAsset> self, UseResourceType resourceType,
                                           std::string sceneName, SceneType sceneType, bool additive,
                                           SceneAsyncLoadDelegate callBack);
-    // The synchronous load.
+    // The synchronous load, always from the request's bundle.
     template <class T>
-    KrAssetBundle::Result<T> LoadingResource(UseResourceType resourceType, bool creative, bool useDependency,
-                                             bool isLoadingAssetBundleManifest, bool keepAcrossScenes);
+    KrAssetBundle::Result<T> LoadingResource(UseResourceType resourceType, const AssetLoadOptions& options);
 
 private:
     template <class T>
-    KrAssetBundle::Result<T> Finish(const KrAssetBundle::Loaded<T>& loaded, bool creative, bool keepAcrossScenes) const;
+    KrAssetBundle::Result<T> Finish(const KrAssetBundle::Loaded<T>& loaded, const AssetLoadOptions& options) const;
     static void LogWrongResourceType(UseResourceType resourceType);
     // An object-reference request keeps what it loaded alive while it is held: the bundle can
     // only unload the objects loaded from it while they exist.
@@ -118,9 +124,9 @@ void LoadAsset::KeepObject(const KrAssetBundle::Loaded<T>& loaded) {
 }
 
 template <class T>
-KrAssetBundle::Result<T> LoadAsset::Finish(const KrAssetBundle::Loaded<T>& loaded, bool creative,
-                                           bool keepAcrossScenes) const {
-    KrAssetBundle::Result<T> result = KrAssetBundle::HandOver<T>(loaded, creative, keepAcrossScenes);
+KrAssetBundle::Result<T> LoadAsset::Finish(const KrAssetBundle::Loaded<T>& loaded,
+                                           const AssetLoadOptions& options) const {
+    KrAssetBundle::Result<T> result = KrAssetBundle::HandOver<T>(loaded, options.creative, options.keepAcrossScenes);
     if (!result)
         engine::log::Error("failed load asset    assetbundleName :{0}    AssetName:{1}    Type :{2}", _assetBundleName,
                            _assetName, engine::TypeName(KrAssetBundle::AssetTraits<T>::kType));
@@ -129,18 +135,15 @@ KrAssetBundle::Result<T> LoadAsset::Finish(const KrAssetBundle::Loaded<T>& loade
 
 template <class T>
 engine::Routine LoadAsset::LoadingResourceAsync(engine::Handle<LoadAsset> self, UseResourceType resourceType,
-                                                bool useResourceFolder, bool creative,
-                                                AssetAsyncLoadDelegate<T> callBack, bool useDependency,
-                                                bool isLoadingAssetBundleManifest, bool keepAcrossScenes) {
+                                                AssetLoadOptions options, AssetAsyncLoadDelegate<T> callBack) {
     using KrAssetBundle::AssetBundleLoader;
     std::shared_ptr<KrAssetBundle::AssetLoadOperationBase> operation;
-    if (useResourceFolder) {
+    if (options.useResourceFolder) {
         operation = AssetBundleLoader::LoadResourceAsync(self->_assetBundleName, self->_assetName,
                                                          KrAssetBundle::AssetTraits<T>::kType);
     } else if (resourceType == UseResourceType::AssetBundle) {
         operation = AssetBundleLoader::LoadAssetAsync(self->_assetBundleName, self->_assetName,
-                                                      KrAssetBundle::AssetTraits<T>::kType, useDependency,
-                                                      isLoadingAssetBundleManifest);
+                                                      KrAssetBundle::AssetTraits<T>::kType, options.Bundle());
         if (operation) self->_holdsBundleReference = true;
         else
             engine::log::Error("LoadAssetOperation_AssetBundle is null        assetbundleName :{0}    AssetName:{1}",
@@ -162,7 +165,7 @@ engine::Routine LoadAsset::LoadingResourceAsync(engine::Handle<LoadAsset> self, 
         self->_isDone = true;
         co_return;
     }
-    KrAssetBundle::Result<T> result = self->template Finish<T>(loaded, creative, keepAcrossScenes);
+    KrAssetBundle::Result<T> result = self->template Finish<T>(loaded, options);
     // Done before the call: the callback may throw or cancel, and the request is released in
     // a later pass either way.
     self->_isDone = true;
@@ -172,16 +175,15 @@ engine::Routine LoadAsset::LoadingResourceAsync(engine::Handle<LoadAsset> self, 
 }
 
 template <class T>
-KrAssetBundle::Result<T> LoadAsset::LoadingResource(UseResourceType resourceType, bool creative, bool useDependency,
-                                                    bool isLoadingAssetBundleManifest, bool keepAcrossScenes) {
+KrAssetBundle::Result<T> LoadAsset::LoadingResource(UseResourceType resourceType, const AssetLoadOptions& options) {
     KrAssetBundle::Loaded<T> loaded{};
     if (resourceType == UseResourceType::AssetBundle)
-        loaded = KrAssetBundle::AssetBundleLoader::LoadAsset<T>(_assetBundleName, _assetName, useDependency,
-                                                                isLoadingAssetBundleManifest, &_holdsBundleReference);
+        loaded = KrAssetBundle::AssetBundleLoader::LoadAsset<T>(_assetBundleName, _assetName, options.Bundle(),
+                                                                &_holdsBundleReference);
     else
         LogWrongResourceType(resourceType);
     KeepObject<T>(loaded);
-    KrAssetBundle::Result<T> result = Finish<T>(loaded, creative, keepAcrossScenes);
+    KrAssetBundle::Result<T> result = Finish<T>(loaded, options);
     _isDone = true;
     return result;
 }

@@ -55,7 +55,7 @@ void ResourceManager::LoadAssetBundleManifest() {
 
 int ResourceManager::LoadSceneAsync(const std::string& sceneName, SceneType sceneType, bool additive,
                                     ::LoadAsset::SceneAsyncLoadDelegate callBack) {
-    ::LoadAsset* request = CreateLoadResource(GetSceneAssetName(sceneType, sceneName, false), false, false);
+    ::LoadAsset* request = CreateLoadResource(GetSceneAssetName(sceneType, sceneName, false), {});
     if (!request) return _invalidAsyncID;
     StartRoutine(::LoadAsset::LoadSceneAsync(engine::Handle<::LoadAsset>(request), DalboVx::GetUseResourceType(),
                                              sceneName, sceneType, additive, std::move(callBack)));
@@ -93,7 +93,8 @@ void ResourceManager::ReleaseObjectRef(KrResourceType resourceType, const std::s
         }
 }
 
-::LoadAsset* ResourceManager::CreateLoadResource(const std::string& assetName, bool notRelease, bool isAssetBundle) {
+::LoadAsset* ResourceManager::CreateLoadResource(const std::string& assetName,
+                                                const ::LoadAsset::ReleaseRules& rules) {
     // A request made while the manager goes would die with it before its load ends.
     if (GetGameObject().IsDestroyPending()) {
         engine::log::Error("failed create loadasset");
@@ -103,7 +104,7 @@ void ResourceManager::ReleaseObjectRef(KrResourceType resourceType, const std::s
     ::LoadAsset& request = object.AddComponent<::LoadAsset>();
     request.SetID(_asyncID++);
     _activeList.emplace_back(&request);
-    request.SetAssetName(assetName, GetAssetBundleName(assetName), notRelease, isAssetBundle);
+    request.SetAssetName(assetName, GetAssetBundleName(assetName), rules);
     return &request;
 }
 

@@ -14,6 +14,7 @@
 // quit. Main thread only.
 #include "assets/AssetBundleLoader.h"
 #include "assets/AssetHandOver.h"
+#include "assets/AssetLoadOptions.h"
 #include "assets/AssetText.h"
 #include "assets/AssetTraits.h"
 #include "assets/LoadAsset.h"
@@ -42,45 +43,43 @@ public:
     static void Destroy();
     void LoadAssetBundleManifest();
 
-    // Asynchronous loads by path and kind.
+    // Asynchronous loads by path and kind; the kind decides `options.creative`.
     template <class T>
     int LoadResourceAsync(KrResourceType resourceType, const std::string& assetPath,
-                          ::LoadAsset::AssetAsyncLoadDelegate<T> callBack, bool useResourceFolder, bool useDependency,
-                          bool keepAcrossScenes, bool notRelease);
+                          ::LoadAsset::AssetAsyncLoadDelegate<T> callBack, const AssetLoadOptions& options = {});
     template <class T>
     int LoadResourceAsync(KrResourceType resourceType, const std::string& assetPath,
-                          ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, int parameter, bool useResourceFolder,
-                          bool useDependency, bool keepAcrossScenes, bool notRelease);
+                          ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, int parameter,
+                          const AssetLoadOptions& options = {});
     // Asynchronous loads by full asset name.
     template <class T>
-    int LoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack, bool creative,
-                       bool useResourceFolder, bool useDependency, bool keepAcrossScenes, bool notRelease);
+    int LoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack,
+                       const AssetLoadOptions& options = {});
     template <class T>
     int LoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack,
-                       bool creative, int parameter, bool useResourceFolder, bool useDependency, bool keepAcrossScenes,
-                       bool notRelease);
+                       int parameter, const AssetLoadOptions& options = {});
     // An object-reference request: it keeps its bundle open (and the objects loaded from it)
     // until ReleaseObjectRef names its kind and path; its release then unloads the bundle with
     // those objects.
     template <class T>
     int LoadAssetAsync_ObjectRef(const std::string& assetName, ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack,
-                                 bool creative, int parameter, bool useResourceFolder, bool useDependency,
-                                 bool keepAcrossScenes, bool notRelease);
+                                 int parameter, const AssetLoadOptions& options = {});
     // Loads a scene from its bundle (the manifest must be loaded); the callback gets the scene
     // name, after a failure too.
     int LoadSceneAsync(const std::string& sceneName, SceneType sceneType, bool additive,
                        ::LoadAsset::SceneAsyncLoadDelegate callBack);
 
-    // Synchronous loads. LoadAsset's request is released two passes later.
+    // Synchronous loads. LoadAsset's request is released two passes later; it loads from the
+    // asset's bundle (`useResourceFolder` and `notRelease` do not apply).
     template <class T>
-    KrAssetBundle::Result<T> LoadAsset(const std::string& assetName, bool useDependency, bool creative,
-                                       bool keepAcrossScenes);
+    KrAssetBundle::Result<T> LoadAsset(const std::string& assetName, const AssetLoadOptions& options = {});
     // From the bundle named after the lower-cased path; that bundle stays open for the run.
     template <class T>
     KrAssetBundle::Result<T> LoadResource(const std::string& path);
+    // By kind (which decides `options.creative`); `notRelease` does not apply.
     template <class T>
     KrAssetBundle::Result<T> LoadResource(KrResourceType resourceType, const std::string& assetPath,
-                                          bool useResourcesFolder, bool useDependency, bool keepAcrossScenes);
+                                          const AssetLoadOptions& options = {});
 
     // Request control; ids that are not active change nothing.
     void CancelLoadResourceAsync(int asyncID);
@@ -91,7 +90,7 @@ public:
 
     // A new request under the manager's object with the next id; null (logged) while the
     // manager's object is being destroyed.
-    ::LoadAsset* CreateLoadResource(const std::string& assetName, bool notRelease, bool isAssetBundle);
+    ::LoadAsset* CreateLoadResource(const std::string& assetName, const ::LoadAsset::ReleaseRules& rules);
     void ReleaseLoadResource(::LoadAsset* loadAsset);
     const std::vector<engine::Handle<::LoadAsset>>& ActiveList() const { return _activeList; }
 
@@ -114,9 +113,13 @@ public:
 
 private:
     template <class T>
-    int StartLoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack, bool creative,
-                            bool useResourceFolder, bool useDependency, bool keepAcrossScenes, bool notRelease,
-                            bool useObjectRef);
+    int StartLoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack,
+                            const AssetLoadOptions& options, bool useObjectRef);
+    // The options of a load by kind: the kind decides whether a template is instantiated.
+    static AssetLoadOptions ForKind(KrResourceType resourceType, AssetLoadOptions options) {
+        options.creative = IsCreativeResource(resourceType);
+        return options;
+    }
     template <class T>
     static ::LoadAsset::AssetAsyncLoadDelegate<T> WithParameter(::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack,
                                                               int parameter);
@@ -137,85 +140,72 @@ LoadAsset::AssetAsyncLoadDelegate<T> ResourceManager::WithParameter(
 
 template <class T>
 int ResourceManager::StartLoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack,
-                                         bool creative, bool useResourceFolder, bool useDependency,
-                                         bool keepAcrossScenes, bool notRelease, bool useObjectRef) {
-    ::LoadAsset* request = CreateLoadResource(assetName, notRelease, !useResourceFolder);
+                                         const AssetLoadOptions& options, bool useObjectRef) {
+    ::LoadAsset* request =
+        CreateLoadResource(assetName, {.notRelease = options.notRelease, .isAssetBundle = !options.useResourceFolder});
     if (!request) return _invalidAsyncID;
     if (useObjectRef) request->SetUseObjectRef();
     StartRoutine(::LoadAsset::LoadingResourceAsync<T>(engine::Handle<::LoadAsset>(request),
-                                                      DalboVx::GetUseResourceType(), useResourceFolder, creative,
-                                                      std::move(callBack), useDependency, false, keepAcrossScenes));
+                                                      DalboVx::GetUseResourceType(), options, std::move(callBack)));
     return request->GetID();
 }
 
 template <class T>
 int ResourceManager::LoadResourceAsync(KrResourceType resourceType, const std::string& assetPath,
-                                       ::LoadAsset::AssetAsyncLoadDelegate<T> callBack, bool useResourceFolder,
-                                       bool useDependency, bool keepAcrossScenes, bool notRelease) {
-    return LoadAssetAsync<T>(GetAssetName(assetPath, resourceType, useResourceFolder), std::move(callBack),
-                             IsCreativeResource(resourceType), useResourceFolder, useDependency, keepAcrossScenes,
-                             notRelease);
+                                       ::LoadAsset::AssetAsyncLoadDelegate<T> callBack,
+                                       const AssetLoadOptions& options) {
+    return LoadAssetAsync<T>(GetAssetName(assetPath, resourceType, options.useResourceFolder), std::move(callBack),
+                             ForKind(resourceType, options));
 }
 
 template <class T>
 int ResourceManager::LoadResourceAsync(KrResourceType resourceType, const std::string& assetPath,
                                        ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, int parameter,
-                                       bool useResourceFolder, bool useDependency, bool keepAcrossScenes,
-                                       bool notRelease) {
-    return LoadAssetAsync<T>(GetAssetName(assetPath, resourceType, useResourceFolder), std::move(callBack),
-                             IsCreativeResource(resourceType), parameter, useResourceFolder, useDependency,
-                             keepAcrossScenes, notRelease);
+                                       const AssetLoadOptions& options) {
+    return LoadAssetAsync<T>(GetAssetName(assetPath, resourceType, options.useResourceFolder), std::move(callBack),
+                             parameter, ForKind(resourceType, options));
 }
 
 template <class T>
 int ResourceManager::LoadAssetAsync(const std::string& assetName, ::LoadAsset::AssetAsyncLoadDelegate<T> callBack,
-                                    bool creative, bool useResourceFolder, bool useDependency, bool keepAcrossScenes,
-                                    bool notRelease) {
-    return StartLoadAssetAsync<T>(assetName, std::move(callBack), creative, useResourceFolder, useDependency,
-                                  keepAcrossScenes, notRelease, false);
+                                    const AssetLoadOptions& options) {
+    return StartLoadAssetAsync<T>(assetName, std::move(callBack), options, false);
 }
 
 template <class T>
 int ResourceManager::LoadAssetAsync(const std::string& assetName,
-                                    ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, bool creative,
-                                    int parameter, bool useResourceFolder, bool useDependency, bool keepAcrossScenes,
-                                    bool notRelease) {
-    return StartLoadAssetAsync<T>(assetName, WithParameter<T>(std::move(callBack), parameter), creative,
-                                  useResourceFolder, useDependency, keepAcrossScenes, notRelease, false);
+                                    ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, int parameter,
+                                    const AssetLoadOptions& options) {
+    return StartLoadAssetAsync<T>(assetName, WithParameter<T>(std::move(callBack), parameter), options, false);
 }
 
 template <class T>
 int ResourceManager::LoadAssetAsync_ObjectRef(const std::string& assetName,
-                                              ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, bool creative,
-                                              int parameter, bool useResourceFolder, bool useDependency,
-                                              bool keepAcrossScenes, bool notRelease) {
-    return StartLoadAssetAsync<T>(assetName, WithParameter<T>(std::move(callBack), parameter), creative,
-                                  useResourceFolder, useDependency, keepAcrossScenes, notRelease, true);
+                                              ::LoadAsset::AssetAsyncLoadParameterDelegate<T> callBack, int parameter,
+                                              const AssetLoadOptions& options) {
+    return StartLoadAssetAsync<T>(assetName, WithParameter<T>(std::move(callBack), parameter), options, true);
 }
 
 template <class T>
-KrAssetBundle::Result<T> ResourceManager::LoadAsset(const std::string& assetName, bool useDependency, bool creative,
-                                                    bool keepAcrossScenes) {
-    ::LoadAsset* request = CreateLoadResource(assetName, false, true);
+KrAssetBundle::Result<T> ResourceManager::LoadAsset(const std::string& assetName, const AssetLoadOptions& options) {
+    ::LoadAsset* request = CreateLoadResource(assetName, {.isAssetBundle = true});
     if (!request) return {};
     request->SetDelayRelease(2);
-    return request->LoadingResource<T>(DalboVx::GetUseResourceType(), creative, useDependency, false, keepAcrossScenes);
+    return request->LoadingResource<T>(DalboVx::GetUseResourceType(), options);
 }
 
 template <class T>
 KrAssetBundle::Result<T> ResourceManager::LoadResource(const std::string& path) {
-    ::LoadAsset* request = CreateLoadResource(KrAssetBundle::ToLowerInvariant(path), false, false);
+    ::LoadAsset* request = CreateLoadResource(KrAssetBundle::ToLowerInvariant(path), {});
     if (!request) return {};
-    return request->LoadingResource<T>(DalboVx::GetUseResourceType(), false, false, false, false);
+    return request->LoadingResource<T>(DalboVx::GetUseResourceType(), {});
 }
 
 template <class T>
 KrAssetBundle::Result<T> ResourceManager::LoadResource(KrResourceType resourceType, const std::string& assetPath,
-                                                       bool useResourcesFolder, bool useDependency,
-                                                       bool keepAcrossScenes) {
-    const std::string assetName = GetAssetName(assetPath, resourceType, useResourcesFolder);
-    if (!useResourcesFolder)
-        return LoadAsset<T>(assetName, useDependency, IsCreativeResource(resourceType), keepAcrossScenes);
+                                                       const AssetLoadOptions& options) {
+    const std::string assetName = GetAssetName(assetPath, resourceType, options.useResourceFolder);
+    if (!options.useResourceFolder) return LoadAsset<T>(assetName, ForKind(resourceType, options));
     engine::ResourcesFolder* resources = engine::BuiltinResources();
     if (!resources) {
         engine::log::Error("no built-in resources folder is set; \"{0}\" cannot be loaded from it", assetName);
@@ -224,5 +214,5 @@ KrAssetBundle::Result<T> ResourceManager::LoadResource(KrResourceType resourceTy
     KrAssetBundle::Loaded<T> loaded =
         KrAssetBundle::AssetTraits<T>::From(resources->Load(assetName, KrAssetBundle::AssetTraits<T>::kType).asset);
     if (!loaded) return {};
-    return KrAssetBundle::HandOver<T>(loaded, true, keepAcrossScenes);
+    return KrAssetBundle::HandOver<T>(loaded, true, options.keepAcrossScenes);
 }

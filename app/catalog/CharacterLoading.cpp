@@ -26,11 +26,10 @@ int RandomBackgroundNumber(int randomMax) {
     return std::uniform_int_distribution<int>(1, randomMax)(random);
 }
 
-// A scene object of a downloaded bundle: instantiated, not from the built-in resources, its
-// bundle loaded without dependencies, kept across scene loads, released normally.
+// A scene object of a downloaded bundle (instantiated, as a template), kept across scene loads.
 void LoadTemplate(const std::string& assetPath, std::function<void(engine::GameObject*)> callback) {
     ResourceManager::Instance().LoadResourceAsync<engine::GameObject>(KrResourceType::Template, assetPath,
-                                                                      std::move(callback), false, false, true, false);
+                                                                      std::move(callback), {.keepAcrossScenes = true});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 void SendApiRequest(C2S seqId, const std::string& path) {
     WebManager& manager = WebManager::Instance();
     manager.SetURL(WebConstants::GATE_DOMAIN(), path);
-    C2SPacket::SendRequest(seqId, RequestMethod::GET, manager.GetURL(), {}, {});
+    C2SPacket::SendRequest({.seqId = seqId, .url = manager.GetURL()});
 }
 
 std::string Store() { return EscapePathSegment(ApplicationConstants::GetStore()); }
@@ -29,7 +29,7 @@ void SendDownload(const char* builder, C2S seqId, std::int32_t requestId, const 
         engine::log::Error("{0} downloadUrl is null!!!!", builder);
         return;
     }
-    C2SPacket::SendRequest(seqId, RequestMethod::GET, downloadUrl, {}, filePath, requestId, 0);
+    C2SPacket::SendRequest({.seqId = seqId, .url = downloadUrl, .primaryId = requestId, .filePath = filePath});
 }
 
 }  // namespace
@@ -70,19 +70,6 @@ void C2SPacket::SendRequest_ResourceDownload(std::int32_t requestId, const std::
     SendDownload("SendRequest_ResourceDownload", C2S::C_RESOURCE_DOWNLOAD, requestId, downloadUrl, filePath);
 }
 
-void C2SPacket::SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath) {
-    SendRequest(seqId, method, url, headers, filePath, -1, 0);
-}
-
-void C2SPacket::SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath, std::int32_t offset) {
-    SendRequest(seqId, method, url, headers, filePath, -1, offset);
-}
-
-void C2SPacket::SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath, std::int32_t primaryId, std::int32_t offset) {
-    WebManager::Instance().SendRequest(seqId, method, url, headers, filePath, primaryId, offset);
-}
+void C2SPacket::SendRequest(const RequestOptions& request) { WebManager::Instance().SendRequest(request); }
 
 }  // namespace VxNetwork

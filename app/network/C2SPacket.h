@@ -6,6 +6,7 @@
 // answers into a file. An address WebManager cannot use is refused there, with an error in
 // the log; nothing is sent and no observer hears of it. Main thread only.
 #include "network/C2S.h"
+#include "network/RequestOptions.h"
 #include "network/WebRequestState.h"
 #include "network/WebStatusCode.h"
 
@@ -39,13 +40,8 @@ public:
     static void SendRequest_ResourceDownload(std::int32_t requestId, const std::string& downloadUrl,
                                              const std::string& filePath);  // C_RESOURCE_DOWNLOAD
 
-    // The generic forms, without body: primary id -1 and offset 0 unless given.
-    static void SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath);
-    static void SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath, std::int32_t offset);
-    static void SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                            const std::string& filePath, std::int32_t primaryId, std::int32_t offset);
+    // Any other request (WebManager::SendRequest).
+    static void SendRequest(const RequestOptions& request);
 };
 
 }  // namespace VxNetwork

@@ -67,30 +67,9 @@ void WebManager::InitPatket() {
 
 bool WebManager::FrameLoopRunning() { return engine::Engine::TryCurrent() && engine::Time::FrameCount() > 0; }
 
-void WebManager::SendRequest(C2S seqId, RequestMethod method, const WebHeaders& headers, const std::string& filePath,
-                             std::int32_t offset) {
-    AddRequest(seqId, -1, _webUrl, method, headers, {}, filePath, offset);
-}
-
-void WebManager::SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                             const std::string& filePath, std::int32_t offset) {
-    AddRequest(seqId, -1, url, method, headers, {}, filePath, offset);
-}
-
-void WebManager::SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                             const std::string& filePath, std::int32_t primaryId, std::int32_t offset) {
-    AddRequest(seqId, primaryId, url, method, headers, {}, filePath, offset);
-}
-
-void WebManager::SendRequest(C2S seqId, RequestMethod method, const WebHeaders& headers, const std::string& parameter,
-                             const std::string& filePath, std::int32_t offset) {
-    AddRequest(seqId, -1, _webUrl, method, headers, parameter, filePath, offset);
-}
-
-void WebManager::SendRequest(C2S seqId, RequestMethod method, const std::string& url, std::int32_t primaryId,
-                             const WebHeaders& headers, const std::string& parameter, const std::string& filePath,
-                             std::int32_t offset) {
-    AddRequest(seqId, primaryId, url, method, headers, parameter, filePath, offset);
+void WebManager::SendRequest(const RequestOptions& request) {
+    AddRequest(request.seqId, request.primaryId, request.url.value_or(_webUrl), request.method, request.headers,
+               request.parameter, request.filePath, request.offset);
 }
 
 void WebManager::SetURL(const std::string& url, const std::string& subUrl) {

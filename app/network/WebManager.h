@@ -11,6 +11,7 @@
 //
 // Main thread only.
 #include "network/C2S.h"
+#include "network/RequestOptions.h"
 #include "network/WebRequestEvent.h"
 #include "network/WebRequestManagerBase.h"
 #include "network/WebRequestState.h"
@@ -79,22 +80,10 @@ public:
     WebManager();
     ~WebManager() override;
 
-    // The five ways of sending; all end in AddRequest. seqId is a protocol id, or kNoProtocolId
-    // for a request whose result goes to WebResponseDirectly; filePath empty keeps the body in
-    // memory; parameter is the body of a POST or PUT; primaryId is -1 when there is none.
-    void SendRequest(C2S seqId, RequestMethod method, const WebHeaders& headers, const std::string& filePath,
-                     std::int32_t offset);
-    void SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                     const std::string& filePath, std::int32_t offset);
-    void SendRequest(C2S seqId, RequestMethod method, const std::string& url, const WebHeaders& headers,
-                     const std::string& filePath, std::int32_t primaryId, std::int32_t offset);
-    void SendRequest(C2S seqId, RequestMethod method, const WebHeaders& headers, const std::string& parameter,
-                     const std::string& filePath, std::int32_t offset);
-    void SendRequest(C2S seqId, RequestMethod method, const std::string& url, std::int32_t primaryId,
-                     const WebHeaders& headers, const std::string& parameter, const std::string& filePath,
-                     std::int32_t offset);
+    // Sends a request (see RequestOptions; an absent url means GetURL()); it ends in AddRequest.
+    void SendRequest(const RequestOptions& request);
 
-    // The URL used by the forms without url: url followed by subUrl ("/" put in front of a
+    // The address of a request without its own url: url followed by subUrl ("/" put in front of a
     // non-empty subUrl that lacks it).
     void SetURL(const std::string& url, const std::string& subUrl);
     void SetURL(const std::string& url);

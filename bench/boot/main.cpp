@@ -8,6 +8,7 @@
 //   bench-boot [--rounds N]
 // Prints the medians and the peak resident memory and ends with:
 //   RESULT boot first_ms=F later_ms=L rss_mib=M
+#include "../BenchArguments.h"
 #include "../BenchTempFolder.h"
 #include "ContentServer.h"
 
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,8 +88,9 @@ void WriteText(const fs::path& file, const std::string& text) { std::ofstream(fi
 
 int Main(int argc, char** argv) {
     int rounds = 10;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-boot", "usage: bench-boot [--rounds N]\n", line, argc, argv)) return *status;
 
     BenchTempFolder folder("dalbo-bench-boot");
     const fs::path tree = folder.Path() / "tree";

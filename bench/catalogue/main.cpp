@@ -11,6 +11,7 @@
 // catalogues run from the cache and the large ones from memory, and the growth shows the cache
 // sizes rather than the work. Sizes alternate within each round; medians of the rounds.
 //   bench-catalogue [--rounds N]
+#include "../BenchArguments.h"
 #include "../BenchTempFolder.h"
 #include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
@@ -185,17 +186,12 @@ int Run(int rounds) {
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: bench-catalogue [--rounds N]\n");
-            return 2;
-        }
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-catalogue", "usage: bench-catalogue [--rounds N]\n", line, argc, argv))
+        return *status;
     try {
-        return Run(std::max(rounds, 1));
+        return Run(rounds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench-catalogue: %s\n", error.what());
         return 1;

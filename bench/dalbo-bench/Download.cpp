@@ -5,6 +5,7 @@
 // p99_cpu_ms the same percentile of the main thread's CPU time per frame, which a busy machine
 // does not stretch. Exits 0 on OK, 1 with the
 // status and the error text otherwise.
+#include "../BenchArguments.h"
 #include "BenchCommand.h"
 
 #include "network/WebManager.h"
@@ -60,12 +61,12 @@ double Percentile(std::vector<double> values, double share) {
 }
 
 int RunDownload(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2) {
-        std::fputs("usage: dalbo-bench download URL OUT_FILE\n", stderr);
-        return 2;
-    }
-    const std::string& url = arguments[0];
-    const std::string& outFile = arguments[1];
+    std::string url, outFile;
+    engine::CommandLine line("download");
+    line.Positional("URL", url);
+    line.Positional("OUT_FILE", outFile);
+    if (const auto status = ReadBenchArguments("dalbo-bench", "usage: dalbo-bench download URL OUT_FILE\n", line, arguments))
+        return *status;
 
     engine::SteadyClock clock;
     engine::Engine engine(clock);
@@ -79,7 +80,7 @@ int RunDownload(const std::vector<std::string>& arguments) {
     using Steady = std::chrono::steady_clock;
     constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 60);
     const auto start = Steady::now();
-    WebManager::Instance().SendRequest(kNoProtocolId, RequestMethod::GET, url, WebHeaders{}, outFile, 0);
+    WebManager::Instance().SendRequest({.url = url, .filePath = outFile});
     if (WebManager::Instance().ActiveCount() == 0) {
         std::fprintf(stderr, "download refused: %s is not a usable address\n", url.c_str());
         return 1;

@@ -1,5 +1,7 @@
 #include "BenchCommand.h"
 
+#include "engine/core/CommandLine.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -17,11 +19,11 @@ std::map<std::string, Command>& Commands() {
     return commands;
 }
 
-int Usage(FILE* out) {
-    std::fputs("usage: dalbo-bench COMMAND [ARGUMENTS]\n", out);
+std::string Usage() {
+    std::string text = "usage: dalbo-bench COMMAND [ARGUMENTS]\n";
     for (const auto& [name, command] : Commands())
-        std::fprintf(out, "  %s %s\n      %s\n", name.c_str(), command.arguments, command.summary);
-    return out == stdout ? 0 : 2;
+        text += "  " + name + " " + command.arguments + "\n      " + command.summary + "\n";
+    return text;
 }
 
 }  // namespace
@@ -32,13 +34,13 @@ BenchCommandRegistration::BenchCommandRegistration(const char* name, const char*
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage(stderr);
+    if (argc < 2) return engine::ReportUsageError("dalbo-bench", "no command given", Usage());
     const std::string name = argv[1];
-    if (name == "--help" || name == "-h") return Usage(stdout);
-    const auto found = Commands().find(name);
-    if (found == Commands().end()) {
-        std::fprintf(stderr, "dalbo-bench: unknown command \"%s\"\n", name.c_str());
-        return Usage(stderr);
+    if (name == "--help" || name == "-h") {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
     }
+    const auto found = Commands().find(name);
+    if (found == Commands().end()) return engine::ReportUsageError("dalbo-bench", "unknown command \"" + name + "\"", Usage());
     return found->second.run(std::vector<std::string>(argv + 2, argv + argc));
 }

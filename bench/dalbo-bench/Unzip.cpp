@@ -1,5 +1,6 @@
 // dalbo-bench unzip ZIP DIR: one package through the application's unzip worker, as a
 // downloaded content package goes. The worker deletes ZIP once it is unpacked.
+#include "../BenchArguments.h"
 #include "BenchCommand.h"
 
 #include "network/BigFileTransfer.h"
@@ -11,14 +12,15 @@
 namespace {
 
 int RunUnzip(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2) {
-        std::fputs("usage: dalbo-bench unzip ZIP DIR\n", stderr);
-        return 2;
-    }
+    std::string zip, folder;
+    engine::CommandLine line("unzip");
+    line.Positional("ZIP", zip);
+    line.Positional("DIR", folder);
+    if (const auto status = ReadBenchArguments("dalbo-bench", "usage: dalbo-bench unzip ZIP DIR\n", line, arguments)) return *status;
     std::promise<std::pair<bool, std::string>> completion;
     BigFileTransfer& transfer = BigFileTransfer::Instance();
     transfer.WriteAllBytesAsync(
-        std::nullopt, arguments[0], arguments[1],
+        std::nullopt, zip, folder,
         [&](const std::string&, bool success, const std::string& message) { completion.set_value({success, message}); },
         nullptr);
     transfer.Run();

@@ -4,6 +4,7 @@
 // resident memory (the child's rusage) and the 99th-percentile frame time during the transfer.
 //   bench-download [--rounds N] [--mib N]
 // Ends with: RESULT download ratio=R rss_mib=M p99_ms=P
+#include "../BenchArguments.h"
 #include "../BenchTempFolder.h"
 #include <httplib.h>
 
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -127,10 +127,11 @@ void WriteTestFile(const fs::path& path, std::size_t bytes) {
 int Main(int argc, char** argv) {
     int rounds = 5;
     std::size_t mib = 1024;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--mib") == 0) mib = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1])));
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    line.Value("--mib", engine::WholeNumber(mib, 1, 1 << 20));
+    if (const auto status = ReadBenchArguments("bench-download", "usage: bench-download [--rounds N] [--mib SIZE]\n", line, argc, argv))
+        return *status;
     const std::size_t bytes = mib << 20;
 
     const BenchTempFolder folder("dalbo-bench-download");

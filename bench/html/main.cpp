@@ -8,6 +8,7 @@
 // Goals: first frame <= 50 ms, scrolling p99 <= 8 ms. --screenshot DIR writes the first
 // round's first frame of each page (notice.png, faq.png).
 #include "Texts.h"
+#include "../BenchArguments.h"
 #include "../BenchPercentile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -114,19 +115,13 @@ struct Page {
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    std::filesystem::path screenshots;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            rounds = std::atoi(argv[++i]);
-        } else if (argument == "--screenshot" && i + 1 < argc) {
-            screenshots = argv[++i];
-            std::filesystem::create_directories(screenshots);
-        } else {
-            std::fprintf(stderr, "usage: bench-html [--rounds N] [--screenshot DIR]\n");
-            return 2;
-        }
-    }
+    std::string screenshots;
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    line.Value("--screenshot", screenshots);
+    if (const auto status = ReadBenchArguments("bench-html", "usage: bench-html [--rounds N] [--screenshot DIR]\n", line, argc, argv))
+        return *status;
+    if (!screenshots.empty()) std::filesystem::create_directories(screenshots);
     const Page pages[] = {{"notice", contentkit::NoticePage()}, {"faq", contentkit::FaqPage()}};
     std::printf("html: the sample tree's notice and FAQ pages at %d x %d (headless), first frame and %d scrolled frames, "
                 "%d rounds\n", kWidth, kHeight, kFrames, rounds);
@@ -135,7 +130,7 @@ int main(int argc, char** argv) {
     for (const Page& page : pages) {
         std::vector<Round> results;
         for (int i = 0; i < rounds; ++i) {
-            const std::filesystem::path shot = i == 0 && !screenshots.empty() ? screenshots / (std::string(page.name) + ".png")
+            const std::filesystem::path shot = i == 0 && !screenshots.empty() ? std::filesystem::path(screenshots) / (std::string(page.name) + ".png")
                                                                               : std::filesystem::path();
             results.push_back(RunRound(page.html, std::string("http://127.0.0.1:8000/pages/") + page.name + ".html", shot));
             const Round& r = results.back();

@@ -7,6 +7,7 @@
 // wall second of both (in % of one core), their ratio, and the frames each drew, and ends with
 // `RESULT idle cpu_pct=… always_draw_cpu_pct=… ratio=…`. Goal: at most 3% of a core and at
 // least 20 times less than drawing every frame.
+#include "../BenchArguments.h"
 #include "../BenchTempFolder.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,17 +104,18 @@ Run Measure(const std::string& display, const std::string& templateName, bool al
 int main(int argc, char** argv) {
     double seconds = 20;
     std::string templateName = "UI/Popup/PopupCommon";
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--seconds" && i + 1 < argc && std::atof(argv[i + 1]) > 0) {
-            seconds = std::atof(argv[++i]);
-        } else if (argument == "--template" && i + 1 < argc) {
-            templateName = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: bench-idle [--seconds S] [--template NAME]\n");
-            return 2;
-        }
-    }
+    engine::CommandLine line;
+    line.Value("--seconds", [&](const std::string& text) {
+        const char* end = text.data() + text.size();
+        double value = 0;
+        const auto [at, failure] = std::from_chars(text.data(), end, value);
+        if (failure != std::errc() || at != end || !(value > 0 && value <= 3600)) return std::string("seconds above 0, up to 3600");
+        seconds = value;
+        return std::string();
+    });
+    line.Value("--template", templateName);
+    if (const auto status = ReadBenchArguments("bench-idle", "usage: bench-idle [--seconds S] [--template NAME]\n", line, argc, argv))
+        return *status;
     if (!std::filesystem::exists(std::filesystem::path(DALBO_SOURCE_DIR) / "resources" / (templateName + ".json"))) {
         std::fprintf(stderr, "bench-idle: there is no template %s; using UI/Gallery\n", templateName.c_str());
         templateName = "UI/Gallery";

@@ -3,6 +3,7 @@
 // JNI with the class and method id looked up once, in the same VM and run. Five alternating
 // rounds after a warm-up; each side's best round counts.
 // Ends with: RESULT java ratio=R bridge_ns=B jni_ns=J (goal: ratio <= 1.5)
+#include "../BenchArguments.h"
 #include "engine/java/JvmBridge.h"
 
 #include <fmt/format.h>
@@ -27,7 +28,9 @@ double NanosecondsPerCall(Loop loop, std::int64_t& checksum) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    engine::CommandLine line;
+    if (const auto status = ReadBenchArguments("bench-java", "usage: bench-java\n", line, argc, argv)) return *status;
     const auto bridge = engine::java::JvmBridge::Start({{DALBO_JAVA_CLASS_PATH}, {"-Xrs"}});
     if (!bridge) {
         std::fputs("bench-java: the Java VM did not start\n", stderr);

@@ -12,6 +12,7 @@
 // The engine runs on a stepped clock (1/60 s a frame); times are wall-clock. Ends with
 // RESULT main tap_to_ring_ms=… ring_to_call_ms=… scroll_p99_800_ms=… scroll_p99_1080_ms=…
 // rss_peak_mib=… rss_rest_mib=…
+#include "../BenchArguments.h"
 #include "BenchTempFolder.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
@@ -357,15 +358,9 @@ int Run(int rounds) {
 
 int main(int argc, char** argv) {
     int rounds = 10;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--rounds" && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: bench-main [--rounds N]\n");
-            return 2;
-        }
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-main", "usage: bench-main [--rounds N]\n", line, argc, argv)) return *status;
     try {
         return Run(rounds);
     } catch (const std::exception& failure) {

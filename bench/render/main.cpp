@@ -11,6 +11,7 @@
 // mean, median and 99th-percentile frame times, the chosen round per size and peak memory, then
 // one RESULT line. --screenshot FILE writes the first round's last frame (FILE-800x1280.png,
 // FILE-1080x2400.png).
+#include "../BenchArguments.h"
 #include "../BenchPercentile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -232,18 +233,13 @@ Round RunRound(Size size, const std::string& screenshot) {
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    const char* screenshot = nullptr;  // the last frame of the first round, to look at
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--rounds" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            rounds = std::atoi(argv[++i]);
-        } else if (argument == "--screenshot" && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: bench-render [--rounds N] [--screenshot FILE-PREFIX]\n");
-            return 2;
-        }
-    }
+    std::optional<std::string> screenshot;  // the last frame of the first round, to look at
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    line.Value("--screenshot", screenshot);
+    if (const auto status =
+            ReadBenchArguments("bench-render", "usage: bench-render [--rounds N] [--screenshot FILE-PREFIX]\n", line, argc, argv))
+        return *status;
     std::printf("render: %d frames per size (headless), %d list items over a 3D scene of 4 sprites, %d rounds\n",
                 kFrames, kItems, rounds);
     std::string result = "RESULT render";
@@ -252,7 +248,7 @@ int main(int argc, char** argv) {
         std::printf("%s:\n", name.c_str());
         std::vector<Round> results;
         for (int i = 0; i < rounds; ++i) {
-            results.push_back(RunRound(size, i == 0 && screenshot ? fmt::format("{0}-{1}.png", screenshot, name) : ""));
+            results.push_back(RunRound(size, i == 0 && screenshot ? fmt::format("{0}-{1}.png", *screenshot, name) : ""));
             const Round& r = results.back();
             std::printf("  round %d: mean %.3f ms, median %.3f ms, p99 %.3f ms, worst %.3f ms\n", i + 1, r.mean, r.median,
                         r.p99, r.worst);

@@ -3,6 +3,7 @@
 // reservations, once through VxFunction::SaveData/LoadData and once through the Mono peer;
 // the medians are compared. Only the save and load calls are timed.
 //   bench-savefile [--rounds N]
+#include "../BenchArguments.h"
 #include "../BenchTempFolder.h"
 #include "BenchData.h"
 #include "RunProcess.h"
@@ -185,19 +186,10 @@ int Run(int rounds) {
 
 int main(int argc, char** argv) {
     int rounds = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: bench-savefile [--rounds N]\n");
-            return 2;
-        }
-    }
-    if (rounds < 1) {
-        std::fprintf(stderr, "bench-savefile: --rounds needs a positive number\n");
-        return 2;
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-savefile", "usage: bench-savefile [--rounds N]\n", line, argc, argv))
+        return *status;
     try {
         return dalbo::bench::Run(rounds);
     } catch (const std::exception& e) {

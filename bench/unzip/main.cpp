@@ -5,6 +5,8 @@
 // the files already there. The tools alternate within every round; medians of the rounds.
 // Prints times, our ratio to each tool and our peak memory, then one RESULT line (ratios to
 // bsdtar).
+#include "../BenchArguments.h"
+
 #include <fmt/format.h>
 #include <zip.h>
 
@@ -264,9 +266,9 @@ CaseResult RunCase(const std::string& name, const fs::path& archive, bool over, 
 
 int main(int argc, char** argv) {
     int rounds = kDefaultRounds;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-    }
+    engine::CommandLine line;
+    line.Value("--rounds", engine::WholeNumber(rounds, 1));
+    if (const auto status = ReadBenchArguments("bench-unzip", "usage: bench-unzip [--rounds N]\n", line, argc, argv)) return *status;
     const fs::path ours = fs::read_symlink("/proc/self/exe").parent_path() / "dalbo-bench";
     const fs::path work = fs::temp_directory_path() / "dalbo-bench-unzip";
     fs::remove_all(work);

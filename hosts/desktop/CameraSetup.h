@@ -10,9 +10,5 @@
 #include <optional>
 #include <string>
 
-// Whether `argument` is the camera option; if so, the angle it asks for, or `error` when the
-// angle is not one of the four.
-bool ParseCameraOption(const std::string& argument, std::optional<int>& fakeCameraAngle, std::string& error);
-
 // The camera service the options ask for; nullptr for none.
 std::unique_ptr<engine::CameraService> MakeCameraService(const HostOptions& options);

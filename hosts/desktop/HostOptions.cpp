@@ -1,20 +1,13 @@
 #include "HostOptions.h"
 
-#include "CameraSetup.h"
-
 #include "platform/PermissionCheck.h"
+
+#include "engine/camera/SyntheticCameraService.h"
+#include "engine/core/CommandLine.h"
 
 #include <algorithm>
 
-#include <charconv>
-
 namespace {
-
-bool ParseFrames(const std::string& text, long& frames) {
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, frames);
-    return ec == std::errc() && ptr == end && frames > 0;
-}
 
 // One of the application's permissions, short ("CAMERA") or in full.
 bool IsApplicationPermission(const std::string& name) {
@@ -29,127 +22,79 @@ bool IsApplicationPermission(const std::string& name) {
 HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
     HostOptionsResult result;
     HostOptions& options = result.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size()) {
-                result.error = argument + " needs a value";
-                return nullptr;
-            }
-            return &arguments[++i];
-        };
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--check") {
-            options.checkOnly = true;
-        } else if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument == "--frames") {
-            const std::string* text = value();
-            if (!text) return result;
-            long frames = 0;
-            if (!ParseFrames(*text, frames)) {
-                result.error = "--frames needs a positive whole number, not \"" + *text + "\"";
-                return result;
-            }
-            options.frames = frames;
-        } else if (argument == "--data-dir") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.dataDir = *text;
-        } else if (argument == "--config") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.configFile = *text;
-        } else if (argument == "--server") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.settings.emplace_back("server.base_url", *text);
-        } else if (argument == "--call") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.callContentsId = *text;
-        } else if (argument == "--screenshot") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.screenshot = *text;
-        } else if (argument == "--screenshot-every") {
-            const std::string* text = value();
-            if (!text) return result;
-            long frames = 0;
-            if (!ParseFrames(*text, frames)) {
-                result.error = "--screenshot-every needs a positive whole number of frames, not \"" + *text + "\"";
-                return result;
-            }
-            const std::string* folder = value();
-            if (!folder) {
-                result.error = "--screenshot-every needs a number of frames and a folder";
-                return result;
-            }
-            options.screenshotEvery = HostOptions::Every{frames, *folder};
-        } else if (argument == "--script") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.script = *text;
-        } else if (argument == "--template") {
-            const std::string* text = value();
-            if (!text) return result;
-            options.templateName = *text;
-        } else if (argument == "--deny-permission") {
-            const std::string* text = value();
-            if (!text) return result;
-            if (!IsApplicationPermission(*text)) {
-                result.error = "--deny-permission takes READ_PHONE_STATE, READ_EXTERNAL_STORAGE, "
-                               "WRITE_EXTERNAL_STORAGE or CAMERA, not \"" + *text + "\"";
-                return result;
-            }
-            options.deniedPermissions.push_back(*text);
-        } else if (argument == "--screen") {
-            const std::string* text = value();
-            if (!text) return result;
-            ScreenSize size;
-            if (!ParseScreenSize(*text, size, result.error)) return result;
-            options.screenSize = size;
-        } else if (argument == "--safe-area") {
-            const std::string* text = value();
-            if (!text) return result;
-            engine::ScreenInsets insets;
-            if (!ParseSafeAreaInsets(*text, insets, result.error)) return result;
-            options.safeArea = insets;
-        } else if (argument == "--device") {
-            const std::string* text = value();
-            if (!text) return result;
-            const DevicePreset* preset = FindDevicePreset(*text);
-            if (!preset) {
-                result.error = "there is no device \"" + *text + "\" (see --help for the presets)";
-                return result;
-            }
-            options.screenSize = preset->size;
-            options.safeArea = preset->insets;
-        } else if (argument == "--always-draw") {
-            options.alwaysDraw = true;
-        } else if (argument == "--show-frame-time") {
-            options.showFrameTime = true;
-        } else if (argument == "--verbose") {
-            options.verbose = true;
-        } else if (argument == "--vsync") {
-            options.vsync = true;
-        } else if (argument == "--set") {
-            const std::string* text = value();
-            if (!text) return result;
-            const auto equals = text->find('=');
-            if (equals == std::string::npos || equals == 0) {
-                result.error = "--set needs KEY=VALUE, not \"" + *text + "\"";
-                return result;
-            }
-            options.settings.emplace_back(text->substr(0, equals), text->substr(equals + 1));
-        } else if (ParseCameraOption(argument, options.fakeCameraAngle, result.error)) {
-            if (!result.error.empty()) return result;
-        } else {
-            result.error = "unknown option \"" + argument + "\" (see --help)";
-            return result;
-        }
+    if (engine::HelpAsked(arguments)) {
+        options.help = true;
+        return result;
     }
+    engine::CommandLine line;
+    line.Flag("--check", options.checkOnly);
+    line.Flag("--headless", options.headless);
+    line.Flag("--always-draw", options.alwaysDraw);
+    line.Flag("--show-frame-time", options.showFrameTime);
+    line.Flag("--verbose", options.verbose);
+    line.Flag("--vsync", options.vsync);
+    line.Value("--frames", engine::WholeNumber(options.frames, 1));
+    line.Value("--data-dir", options.dataDir);
+    line.Value("--config", options.configFile);
+    line.Value("--call", options.callContentsId);
+    line.Value("--screenshot", options.screenshot);
+    line.Value("--script", options.script);
+    line.Value("--template", options.templateName);
+    line.Values("--screenshot-every", {"N", "DIR"}, [&](const std::vector<std::string>& values) {
+        long frames = 0;
+        if (!engine::WholeNumber(frames, 1)(values[0]).empty()) return std::string("a positive whole number of frames and a folder");
+        options.screenshotEvery = HostOptions::Every{frames, values[1]};
+        return std::string();
+    });
+    line.Value("--server", [&](const std::string& address) {
+        options.settings.emplace_back("server.base_url", address);
+        return std::string();
+    });
+    line.Value("--set", [&](const std::string& text) {
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || equals == 0) return std::string("KEY=VALUE");
+        options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        return std::string();
+    });
+    line.Value("--deny-permission", [&](const std::string& name) {
+        if (!IsApplicationPermission(name)) return engine::Alternatives(PermissionCheck::ApplicationPermissions());
+        options.deniedPermissions.push_back(name);
+        return std::string();
+    });
+    line.Value("--screen", [&](const std::string& text) {
+        ScreenSize size;
+        std::string expected;
+        if (!ParseScreenSize(text, size, expected)) return expected;
+        options.screenSize = size;
+        return std::string();
+    });
+    line.Value("--safe-area", [&](const std::string& text) {
+        engine::ScreenInsets insets;
+        std::string expected;
+        if (!ParseSafeAreaInsets(text, insets, expected)) return expected;
+        options.safeArea = insets;
+        return std::string();
+    });
+    // A preset sets both; a later --screen or --safe-area changes one of them again.
+    line.Value("--device", [&](const std::string& name) {
+        const DevicePreset* preset = FindDevicePreset(name);
+        if (!preset) {
+            std::vector<std::string> names;
+            for (const DevicePreset& known : DevicePresets()) names.emplace_back(known.name);
+            return engine::Alternatives(names);
+        }
+        options.screenSize = preset->size;
+        options.safeArea = preset->insets;
+        return std::string();
+    });
+    line.OptionalValue("--fake-camera", "0", [&](const std::string& text) {
+        int angle = -1;
+        if (!engine::WholeNumber(angle)(text).empty() || !engine::SyntheticCameraService::IsRotationAngle(angle))
+            return std::string("a rotation angle of 0, 90, 180 or 270");
+        options.fakeCameraAngle = angle;
+        return std::string();
+    });
+    result.error = line.Parse(arguments);
     return result;
 }
 
@@ -184,7 +129,8 @@ std::string HostUsage(const std::string& program) {
            "                     (default $XDG_DATA_HOME/dalbo-phone)\n"
            "  --server URL       content server base address (default http://127.0.0.1:8000)\n"
            "  --config FILE      read settings from FILE (lines of key = value)\n"
-           "  --set KEY=VALUE    override one setting (e.g. support.mail=help@example.org)\n"
+           "  --set KEY=VALUE    override one setting (e.g. support.mail=help@example.org);\n"
+           "                     repeatable\n"
            "  --call CONTENTS    start as if the reserved-call notification for CONTENTS was tapped\n"
            "  --fake-camera[=ANGLE]  show a synthetic front camera (a test pattern) that reports\n"
            "                     the rotation ANGLE 0, 90, 180 or 270 (default 0); otherwise the\n"
@@ -194,7 +140,9 @@ std::string HostUsage(const std::string& program) {
            "  --verbose          log the start-up and shutdown details too\n"
            "  --check            check the options, the settings and the script, then exit\n"
            "                     (0 when all is well, 2 with the reason otherwise)\n"
-           "  --help             show this text\n\n"
+           "  --help, -h         show this text\n\n"
+           "A value may also follow \"=\" (--frames=120). A later option replaces an earlier one,\n"
+           "but --set and --deny-permission add up. A wrong command line ends with exit code 2.\n\n"
            "Settings are read from the built-in defaults, then the config file, then the\n"
            "environment (DALBO_SERVER_BASE_URL for server.base_url, ...), then the command line.\n";
 }

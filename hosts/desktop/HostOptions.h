@@ -30,13 +30,13 @@ struct HostOptions {
     bool showFrameTime = false;
     bool vsync = false;
     bool help = false;
-    bool checkOnly = false;
-    bool verbose = false;    // --verbose: the log's debug lines too  // --check: check the options and settings, start nothing
+    bool checkOnly = false;  // --check: check the options and settings, start nothing
+    bool verbose = false;    // --verbose: the log's debug lines too
 };
 
 struct HostOptionsResult {
     HostOptions options;
-    std::string error;  // empty when the command line was understood
+    std::string error;  // empty when the command line was understood; else the mistake
 };
 
 HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments);

@@ -34,23 +34,23 @@ const DevicePreset* FindDevicePreset(const std::string& name) {
     return nullptr;
 }
 
-bool ParseScreenSize(const std::string& text, ScreenSize& size, std::string& error) {
+bool ParseScreenSize(const std::string& text, ScreenSize& size, std::string& expected) {
     const auto x = text.find('x');
     ScreenSize parsed;
     if (x == std::string::npos || !WholeNumber(std::string_view(text).substr(0, x), parsed.width) ||
         !WholeNumber(std::string_view(text).substr(x + 1), parsed.height)) {
-        error = "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"" + text + "\"";
+        expected = "WIDTHxHEIGHT in pixels, e.g. 1080x2400";
         return false;
     }
     if (parsed.width < 1 || parsed.height < 1 || parsed.width > kLargestSide || parsed.height > kLargestSide) {
-        error = fmt::format("--screen takes sides from 1 to {0} pixels, not \"{1}\"", kLargestSide, text);
+        expected = fmt::format("sides from 1 to {0} pixels", kLargestSide);
         return false;
     }
     size = parsed;
     return true;
 }
 
-bool ParseSafeAreaInsets(const std::string& text, engine::ScreenInsets& insets, std::string& error) {
+bool ParseSafeAreaInsets(const std::string& text, engine::ScreenInsets& insets, std::string& expected) {
     std::vector<int> values;
     std::size_t start = 0;
     while (true) {
@@ -65,7 +65,7 @@ bool ParseSafeAreaInsets(const std::string& text, engine::ScreenInsets& insets, 
         start = comma + 1;
     }
     if (values.size() != 4) {
-        error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"" + text + "\"";
+        expected = "LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0, e.g. 0,90,0,0";
         return false;
     }
     insets = {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),

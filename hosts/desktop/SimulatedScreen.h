@@ -25,10 +25,11 @@ struct DevicePreset {
 std::span<const DevicePreset> DevicePresets();
 const DevicePreset* FindDevicePreset(const std::string& name);
 
-// "1080x2400": both whole numbers from 1 to 16384; else false with `error` saying why.
-bool ParseScreenSize(const std::string& text, ScreenSize& size, std::string& error);
-// "0,90,0,0": four whole numbers of pixels, none below zero.
-bool ParseSafeAreaInsets(const std::string& text, engine::ScreenInsets& insets, std::string& error);
+// "1080x2400": both whole numbers from 1 to 16384; else false with `expected` saying what was
+// expected instead (for the command line's "bad value" mistake).
+bool ParseScreenSize(const std::string& text, ScreenSize& size, std::string& expected);
+// "0,90,0,0": four whole numbers of pixels, none below zero; else false with `expected`.
+bool ParseSafeAreaInsets(const std::string& text, engine::ScreenInsets& insets, std::string& expected);
 
 // The --device lines of the usage text.
 std::string DevicePresetUsage();

@@ -21,6 +21,7 @@
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
@@ -164,10 +165,7 @@ int Run(const HostOptions& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const HostOptionsResult parsed = ParseHostOptions(arguments);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "dalbo-phone: %s\n", parsed.error.c_str());
-        return 2;
-    }
+    if (!parsed.error.empty()) return engine::ReportUsageError("dalbo-phone", parsed.error);
     if (parsed.options.help) {
         std::fputs(HostUsage("dalbo-phone").c_str(), stdout);
         return 0;
@@ -176,10 +174,10 @@ int main(int argc, char** argv) {
         return Run(parsed.options);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
-        return 2;
+        return engine::kExitUsage;
     } catch (const engine::SettingsError& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
-        return 2;
+        return engine::kExitUsage;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "dalbo-phone: %s\n", error.what());
         return 1;

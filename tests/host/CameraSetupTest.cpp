@@ -18,10 +18,10 @@ TEST(CameraSetup, TheFakeCameraOptionTakesOneOfFourAngles) {
         {"--fake-camera", 0, ""},
         {"--fake-camera=90", 90, ""},
         {"--fake-camera=270", 270, ""},
-        {"--fake-camera=45", std::nullopt, "--fake-camera takes a rotation angle of 0, 90, 180 or 270, not \"45\""},
-        {"--fake-camera=", std::nullopt, "--fake-camera takes a rotation angle of 0, 90, 180 or 270, not \"\""},
-        {"--fake-camera=90x", std::nullopt, "--fake-camera takes a rotation angle of 0, 90, 180 or 270, not \"90x\""},
-        {"--fake-cameras", std::nullopt, "unknown option \"--fake-cameras\" (see --help)"},
+        {"--fake-camera=45", std::nullopt, "bad value \"45\" for --fake-camera (expected a rotation angle of 0, 90, 180 or 270)"},
+        {"--fake-camera=", std::nullopt, "bad value \"\" for --fake-camera (expected a rotation angle of 0, 90, 180 or 270)"},
+        {"--fake-camera=90x", std::nullopt, "bad value \"90x\" for --fake-camera (expected a rotation angle of 0, 90, 180 or 270)"},
+        {"--fake-cameras", std::nullopt, "unknown option \"--fake-cameras\""},
     };
     for (const Case& c : cases) {
         const HostOptionsResult parsed = ParseHostOptions({c.argument});

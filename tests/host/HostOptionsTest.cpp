@@ -1,8 +1,16 @@
 #include "HostOptions.h"
 
+#include "engine/core/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string DeviceNames() {
+    std::vector<std::string> names;
+    for (const DevicePreset& preset : DevicePresets()) names.emplace_back(preset.name);
+    return engine::Alternatives(names);
+}
 
 TEST(HostOptions, UnderstandsEveryOption) {
     const HostOptionsResult parsed = ParseHostOptions({"--headless", "--frames", "12", "--data-dir", "/tmp/d",
@@ -38,32 +46,39 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         std::vector<std::string> arguments;
         std::string error;
     };
+    const std::string screen = " for --screen (expected WIDTHxHEIGHT in pixels, e.g. 1080x2400)";
+    const std::string sides = " for --screen (expected sides from 1 to 16384 pixels)";
+    const std::string insets = " for --safe-area (expected LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0, e.g. 0,90,0,0)";
     const Case cases[] = {
         {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "0"}, "--frames needs a positive whole number, not \"0\""},
-        {{"--frames", "3x"}, "--frames needs a positive whole number, not \"3x\""},
-        {{"--set", "novalue"}, "--set needs KEY=VALUE, not \"novalue\""},
-        {{"--set", "=v"}, "--set needs KEY=VALUE, not \"=v\""},
-        {{"--fullscreen"}, "unknown option \"--fullscreen\" (see --help)"},
+        {{"--frames", "--headless"}, "--frames needs a value"},
+        {{"--frames", "0"}, "bad value \"0\" for --frames (expected a positive whole number)"},
+        {{"--frames", "3x"}, "bad value \"3x\" for --frames (expected a positive whole number)"},
+        {{"--set", "novalue"}, "bad value \"novalue\" for --set (expected KEY=VALUE)"},
+        {{"--set", "=v"}, "bad value \"=v\" for --set (expected KEY=VALUE)"},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"stray"}, "unexpected argument \"stray\""},
         {{"--screenshot"}, "--screenshot needs a value"},
-        {{"--screenshot-every", "10"}, "--screenshot-every needs a number of frames and a folder"},
-        {{"--screenshot-every", "-1", "dir"}, "--screenshot-every needs a positive whole number of frames, not \"-1\""},
+        {{"--screenshot-every", "10"}, "--screenshot-every needs N DIR (each its own argument)"},
+        {{"--screenshot-every", "-1", "dir"},
+         "bad value \"-1 dir\" for --screenshot-every (expected a positive whole number of frames and a folder)"},
         {{"--script"}, "--script needs a value"},
         {{"--template"}, "--template needs a value"},
         {{"--deny-permission", "MICROPHONE"},
-         "--deny-permission takes READ_PHONE_STATE, READ_EXTERNAL_STORAGE, WRITE_EXTERNAL_STORAGE or CAMERA, not "
-         "\"MICROPHONE\""},
-        {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080\""},
-        {{"--screen", "1080x"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080x\""},
-        {{"--screen", "x2400"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"x2400\""},
-        {{"--screen", "1080X2400"}, "--screen needs WIDTHxHEIGHT in pixels (e.g. 1080x2400), not \"1080X2400\""},
-        {{"--screen", "0x2400"}, "--screen takes sides from 1 to 16384 pixels, not \"0x2400\""},
-        {{"--screen", "1080x99999"}, "--screen takes sides from 1 to 16384 pixels, not \"1080x99999\""},
-        {{"--safe-area", "0,90,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,90,0\""},
-        {{"--safe-area", "0,90,0,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,90,0,0,0\""},
-        {{"--safe-area", "0,-1,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,-1,0,0\""},
-        {{"--safe-area", "0,,0,0"}, "--safe-area needs LEFT,TOP,RIGHT,BOTTOM insets in whole pixels from 0 (e.g. 0,90,0,0), not \"0,,0,0\""},
-        {{"--device", "phone"}, "there is no device \"phone\" (see --help for the presets)"},
+         "bad value \"MICROPHONE\" for --deny-permission (expected READ_PHONE_STATE, READ_EXTERNAL_STORAGE, "
+         "WRITE_EXTERNAL_STORAGE or CAMERA)"},
+        {{"--screen", "1080"}, "bad value \"1080\"" + screen},
+        {{"--screen", "1080x"}, "bad value \"1080x\"" + screen},
+        {{"--screen", "x2400"}, "bad value \"x2400\"" + screen},
+        {{"--screen", "1080X2400"}, "bad value \"1080X2400\"" + screen},
+        {{"--screen", "0x2400"}, "bad value \"0x2400\"" + sides},
+        {{"--screen", "1080x99999"}, "bad value \"1080x99999\"" + sides},
+        {{"--safe-area", "0,90,0"}, "bad value \"0,90,0\"" + insets},
+        {{"--safe-area", "0,90,0,0,0"}, "bad value \"0,90,0,0,0\"" + insets},
+        {{"--safe-area", "0,-1,0,0"}, "bad value \"0,-1,0,0\"" + insets},
+        {{"--safe-area", "0,,0,0"}, "bad value \"0,,0,0\"" + insets},
+        {{"--device", "phone"}, "bad value \"phone\" for --device (expected " + DeviceNames() + ")"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }
@@ -91,6 +106,16 @@ TEST(HostOptions, SimulatedScreensLaterOptionsWin) {
     }
     EXPECT_TRUE(ParseHostOptions({"--always-draw"}).options.alwaysDraw);
     EXPECT_FALSE(ParseHostOptions({}).options.alwaysDraw);
+}
+
+TEST(HostOptions, HelpWinsOverMistakesAndLaterValuesWin) {
+    EXPECT_TRUE(ParseHostOptions({"--fly", "--help"}).options.help);
+    EXPECT_TRUE(ParseHostOptions({"-h"}).options.help);
+    EXPECT_EQ(ParseHostOptions({"-h"}).error, "");
+    const HostOptionsResult parsed = ParseHostOptions({"--frames=3", "--frames", "5", "--call=dalbo_0002"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.frames, 5);
+    EXPECT_EQ(parsed.options.callContentsId, "dalbo_0002");
 }
 
 TEST(HostOptions, UsageNamesEveryOption) {

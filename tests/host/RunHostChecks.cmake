@@ -24,6 +24,8 @@ endfunction()
 set(ENVIRONMENT)
 check(fine 0 "the options and settings are fine" --check --template UI/Gallery --script ${WORK_DIR}/good.txt)
 check(unknown-option 2 "unknown option \"--fly\"" --check --fly)
+check(usage-hint 2 "(run \"dalbo-phone --help\" for the options)" --check --frames)
+check(bad-value 2 "bad value \"0\" for --frames (expected a positive whole number)" --check --frames 0)
 check(bad-script 2 "line 1: tap needs an object path" --check --script ${WORK_DIR}/bad.txt)
 check(no-template 2 "there is no template UI/Nowhere" --check --template UI/Nowhere)
 check(ftp-server 2 "server.base_url must be an http:// or https:// address with a host: \"ftp://example.org\" is not a valid address: only http and https addresses are supported"

@@ -2,6 +2,7 @@
 // that content is packed without code. The format: resources/bundles/README.md.
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/core/CommandLine.h"
 
 #include <cstdio>
 #include <iomanip>
@@ -45,11 +46,6 @@ list FILE
 Exit status: 0 on success, 1 when packing or reading fails, 2 for a wrong command line.
 )";
 
-int Usage() {
-    std::cerr << kUsage;
-    return 2;
-}
-
 int Fail(const std::string& message) {
     std::cerr << "dalbo-bundle: " << message << "\n";
     return 1;
@@ -91,25 +87,25 @@ int List(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (engine::HelpAsked(args)) {
         std::cout << kUsage << kHelp;
         return 0;
     }
-    if (!args.empty() && args[0] == "pack") {
-        std::optional<std::string> manifest;
-        std::vector<std::string> positional;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--manifest") {
-                if (i + 1 >= args.size() || manifest) return Usage();
-                manifest = args[++i];
-            } else {
-                positional.push_back(args[i]);
-            }
-        }
-        if (positional.size() != 2) return Usage();
-        return Pack(positional[0], positional[1], manifest);
+    auto usageError = [](const std::string& mistake) { return engine::ReportUsageError("dalbo-bundle", mistake, kUsage); };
+    if (args.empty()) return usageError("no command given");
+    const std::string& command = args[0];
+    if (command != "pack" && command != "list") return usageError("unknown command \"" + command + "\"");
+    engine::CommandLine line(command);
+    std::string folder, out, file;
+    std::optional<std::string> manifest;
+    if (command == "pack") {
+        line.Positional("DIR", folder);
+        line.Positional("OUT", out);
+        line.Value("--manifest", manifest).Once();
+    } else {
+        line.Positional("FILE", file);
     }
-    if (args.size() == 2 && args[0] == "list") return List(args[1]);
-    return Usage();
+    if (const std::string mistake = line.Parse({args.begin() + 1, args.end()}); !mistake.empty()) return usageError(mistake);
+    return command == "pack" ? Pack(folder, out, manifest) : List(file);
 }

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "engine/core/CommandLine.h"
 
 namespace contentkit {
 
@@ -34,19 +34,8 @@ generate OUT_DIR
 Exit status: 0 on success, 1 when generating fails, 2 for a wrong command line.
 )";
 
-namespace {
-
-template <class Number>
-bool ParseNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    auto [at, failure] = std::from_chars(text.data(), end, value);
-    return failure == std::errc() && at == end && !text.empty();
-}
-
-}  // namespace
-
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    if (engine::HelpAsked(args) || (args.size() == 1 && args[0] == "help")) {
         command.help = true;
         return true;
     }
@@ -54,56 +43,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
         error = args.empty() ? "no command given" : "unknown command \"" + args[0] + "\"";
         return false;
     }
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            if (!command.outDir.empty()) {
-                error = "more than one OUT_DIR given (\"" + command.outDir + "\" and \"" + arg + "\")";
-                return false;
-            }
-            command.outDir = arg;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        KitOptions& options = command.options;
-        if (arg == "--seed") {
-            if (!ParseNumber(value, options.seed)) {
-                error = "--seed takes a whole number from 0, not \"" + value + "\"";
-                return false;
-            }
-        } else if (arg == "--calls") {
-            if (!ParseNumber(value, options.calls) || options.calls < 1 || options.calls > kMaxCalls) {
-                error = "--calls takes a number from 1 to " + std::to_string(kMaxCalls) + ", not \"" + value + "\"";
-                return false;
-            }
-        } else if (arg == "--songs") {
-            if (!ParseNumber(value, options.songs) || options.songs < 0 || options.songs > kMaxSongs) {
-                error = "--songs takes a number from 0 to " + std::to_string(kMaxSongs) + ", not \"" + value + "\"";
-                return false;
-            }
-        } else if (arg == "--voice") {
-            if (value == "speech")
-                options.voice = VoiceSource::Speech;
-            else if (value == "melody")
-                options.voice = VoiceSource::Melody;
-            else {
-                error = "--voice takes speech or melody, not \"" + value + "\"";
-                return false;
-            }
-        } else {
-            error = "unknown option " + arg;
-            return false;
-        }
-    }
-    if (command.outDir.empty()) {
-        error = "generate needs OUT_DIR, the folder to write the tree into";
-        return false;
-    }
-    return true;
+    KitOptions& options = command.options;
+    engine::CommandLine line("generate");
+    line.Value("--seed", engine::WholeNumber(options.seed));
+    line.Value("--calls", engine::WholeNumber(options.calls, 1, kMaxCalls));
+    line.Value("--songs", engine::WholeNumber(options.songs, 0, kMaxSongs));
+    line.Value("--voice", engine::Choice(options.voice, {{"speech", VoiceSource::Speech}, {"melody", VoiceSource::Melody}}));
+    line.Positional("OUT_DIR, the folder to write the tree into", command.outDir);
+    error = line.Parse({args.begin() + 1, args.end()});
+    return error.empty();
 }
 
 }  // namespace contentkit

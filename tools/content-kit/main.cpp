@@ -1,14 +1,15 @@
 // dalbo-content-kit: generates the sample content tree that the content server serves.
 #include "CommandLine.h"
 
+#include "engine/core/CommandLine.h"
+
 #include <iostream>
 
 int main(int argc, char** argv) {
     contentkit::Command command;
     std::string error;
     if (!contentkit::ParseCommandLine({argv + 1, argv + argc}, command, error)) {
-        std::cerr << "dalbo-content-kit: " << error << "\n" << contentkit::kUsage;
-        return 2;
+        return engine::ReportUsageError("dalbo-content-kit", error, contentkit::kUsage);
     }
     if (command.help) {
         std::cout << contentkit::kUsage << contentkit::kHelp;

@@ -67,7 +67,7 @@ RequestFaults FaultsFor(const FaultSwitches& switches, std::string_view path) {
     return faults;
 }
 
-bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argument, std::string& error) {
+bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argument, std::string& expected) {
     const KindRules rules = RulesOf(kind);
     FaultRule rule;
     std::string_view valueText = argument;
@@ -77,11 +77,11 @@ bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argu
         rule.pattern = std::string(argument.substr(0, equals));
         valueText = argument.substr(equals + 1);
     } else if (rules.patternRequired) {
-        error = "\"" + std::string(argument) + "\" needs the form PATTERN=CODE, e.g. /files/packages/*=500";
+        expected = "PATTERN=CODE, e.g. /files/packages/*=500";
         return false;
     }
     if (rule.pattern.empty()) {
-        error = "\"" + std::string(argument) + "\" has an empty path pattern (use * for every path)";
+        expected = "a path pattern, not an empty one (* for every path)";
         return false;
     }
     if (rules.hasValue) {
@@ -92,7 +92,7 @@ bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argu
             const std::string range = rules.maximum == kUnbounded
                                           ? "at least " + std::to_string(rules.minimum)
                                           : "from " + std::to_string(rules.minimum) + " to " + std::to_string(rules.maximum);
-            error = "\"" + std::string(valueText) + "\" is not " + rules.valueName + " " + range;
+            expected = std::string(rules.valueName) + " " + range;
             return false;
         }
         rule.value = value;

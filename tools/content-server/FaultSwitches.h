@@ -51,7 +51,8 @@ RequestFaults FaultsFor(const FaultSwitches& switches, std::string_view path);
 
 // Adds the rule a command-line argument describes: "[PATTERN=]VALUE" for Delay, Trickle and
 // DropAfter (without a pattern: every path), "PATTERN=CODE" for Status, "PATTERN" for
-// InvalidJson. false, with `error` saying what is wrong, when the argument is malformed.
-bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argument, std::string& error);
+// InvalidJson. false, with `expected` saying what was expected instead, when the argument is
+// malformed.
+bool AddFaultRule(FaultSwitches& switches, FaultKind kind, std::string_view argument, std::string& expected);
 
 }  // namespace contentserver

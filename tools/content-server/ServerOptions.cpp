@@ -1,6 +1,6 @@
 #include "ServerOptions.h"
 
-#include <charconv>
+#include "engine/core/CommandLine.h"
 
 namespace contentserver {
 namespace {
@@ -18,52 +18,28 @@ constexpr FaultFlag kFaultFlags[] = {
     {"--invalid-json", FaultKind::InvalidJson},
 };
 
-bool ParsePort(const std::string& text, int& port) {
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
-    return failure == std::errc() && end == text.data() + text.size() && port >= 0 && port <= 65535;
-}
-
 }  // namespace
 
 ParsedServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
     ParsedServerOptions result;
     ServerOptions& options = result.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return result;
-        }
-        if (i + 1 >= arguments.size()) {
-            result.error = argument.rfind("--", 0) == 0 ? argument + " needs a value (see --help)"
-                                                         : "unknown argument \"" + argument + "\" (see --help)";
-            return result;
-        }
-        const std::string& value = arguments[++i];
-        const FaultFlag* fault = nullptr;
-        for (const FaultFlag& flag : kFaultFlags)
-            if (argument == flag.flag) fault = &flag;
-        if (argument == "--root") {
-            options.root = value;
-        } else if (argument == "--host") {
-            options.host = value;
-        } else if (argument == "--port") {
-            if (!ParsePort(value, options.port)) {
-                result.error = "--port needs a number from 0 to 65535, not \"" + value + "\"";
-                return result;
-            }
-        } else if (fault) {
-            std::string error;
-            if (!AddFaultRule(options.faults, fault->kind, value, error)) {
-                result.error = argument + ": " + error;
-                return result;
-            }
-        } else {
-            result.error = "unknown option \"" + argument + "\" (see --help)";
-            return result;
-        }
+    if (engine::HelpAsked(arguments)) {
+        options.help = true;
+        return result;
     }
-    if (options.root.empty()) result.error = "--root DIR is needed: the content tree to serve (see --help)";
+    engine::CommandLine line;
+    line.Value("--root", options.root);
+    line.Value("--host", options.host);
+    line.Value("--port", engine::WholeNumber(options.port, 0, 65535));
+    for (const FaultFlag& flag : kFaultFlags) {
+        line.Value(flag.flag, [&options, kind = flag.kind](const std::string& rule) {
+            std::string expected;
+            AddFaultRule(options.faults, kind, rule, expected);
+            return expected;
+        });
+    }
+    result.error = line.Parse(arguments);
+    if (result.error.empty() && options.root.empty()) result.error = "--root DIR is needed: the content tree to serve";
     return result;
 }
 

@@ -2,6 +2,8 @@
 #include "ContentServer.h"
 #include "ServerOptions.h"
 
+#include "engine/core/CommandLine.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kExitNotATree = 3;
 constexpr int kExitCannotListen = 4;
 
@@ -28,10 +29,7 @@ int main(int argc, char** argv) {
         std::cout << ServerUsage();
         return 0;
     }
-    if (!parsed.error.empty()) {
-        std::cerr << "dalbo-content-server: " << parsed.error << "\n";
-        return kExitUsage;
-    }
+    if (!parsed.error.empty()) return engine::ReportUsageError("dalbo-content-server", parsed.error);
     const ServerOptions& options = parsed.options;
     std::string error;
     std::optional<ContentTree> tree = ContentTree::Open(options.root, error);

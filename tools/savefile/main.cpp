@@ -2,6 +2,7 @@
 #include "GraphJson.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/MappedFile.h"
 #include "engine/nrbf/Decoder.h"
 #include "engine/nrbf/Encoder.h"
@@ -60,27 +61,45 @@ void Write(const std::string& root, const std::string& jsonFile, const std::stri
     engine::WriteFileAtomically(outFile, bytes);
 }
 
+struct Command {
+    std::string name;  // "dump" or "write"
+    std::string file;  // dump
+    std::string root, jsonFile, outFile;  // write
+};
+
+// The mistake in the command line, or "".
+std::string ParseCommand(const std::vector<std::string>& args, Command& command) {
+    if (args.empty()) return "no command given";
+    command.name = args[0];
+    engine::CommandLine line(command.name);
+    if (command.name == "dump") {
+        line.Positional("FILE", command.file);
+    } else if (command.name == "write") {
+        line.Positional("ROOT", command.root);
+        line.Positional("JSON_FILE", command.jsonFile);
+        line.Positional("OUT_FILE", command.outFile);
+    } else {
+        return "unknown command \"" + command.name + "\"";
+    }
+    return line.Parse({args.begin() + 1, args.end()});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (engine::HelpAsked(args)) {
         std::cout << kUsage;
         return 0;
     }
+    Command command;
+    if (const std::string mistake = ParseCommand(args, command); !mistake.empty())
+        return engine::ReportUsageError("dalbo-savefile", mistake, kUsage);
     try {
-        if (args[0] == "dump" && args.size() == 2) {
-            Dump(args[1]);
-        } else if (args[0] == "write" && args.size() == 4) {
-            Write(args[1], args[2], args[3]);
-        } else {
-            std::cerr << kUsage;
-            return 2;
-        }
+        if (command.name == "dump")
+            Dump(command.file);
+        else
+            Write(command.root, command.jsonFile, command.outFile);
     } catch (const std::exception& error) {
         std::string message = error.what();
         for (char& c : message) {

@@ -32,13 +32,13 @@ protected:
 
     // A bundle "<name>.movra3d" holding the picture "<name>.png".
     void WritePictureBundle(const std::string& name) { WriteBundle(name + ".movra3d", {{name + ".png", Png()}}); }
-    static std::shared_ptr<KrAssetBundle::LoadAssetOperation_AssetBundle> RequestAsync(const std::string& name,
-                                                                                         bool useDependency = false) {
-        return AssetBundleLoader::LoadAssetAsync(name + ".movra3d", name + ".png", engine::AssetType::Texture,
-                                                 useDependency, false);
+    static std::shared_ptr<KrAssetBundle::LoadAssetOperation_AssetBundle> RequestAsync(
+        const std::string& name, const KrAssetBundle::BundleLoadOptions& options = {}) {
+        return AssetBundleLoader::LoadAssetAsync(name + ".movra3d", name + ".png", engine::AssetType::Texture, options);
     }
-    static std::shared_ptr<engine::Texture> RequestSync(const std::string& name, bool useDependency = false) {
-        return AssetBundleLoader::LoadAsset<engine::Texture>(name + ".movra3d", name + ".png", useDependency, false);
+    static std::shared_ptr<engine::Texture> RequestSync(const std::string& name,
+                                                        const KrAssetBundle::BundleLoadOptions& options = {}) {
+        return AssetBundleLoader::LoadAsset<engine::Texture>(name + ".movra3d", name + ".png", options);
     }
     static int Key(const std::string& name) { return AssetBundleLoader::GetPathIndex(name + ".movra3d"); }
     static int RefCount(const std::string& name) {
@@ -182,7 +182,7 @@ TEST_F(AssetBundleLoaderTest, AMissingBundleFileFailsOnBothPaths) {
 TEST_F(AssetBundleLoaderTest, AnAssetTheBundleLacksFailsItsOperation) {
     WritePictureBundle("a");
     engine::LogCapture log;
-    EXPECT_EQ((AssetBundleLoader::LoadAsset<engine::Texture>("a.movra3d", "other.png", false, false)), nullptr);
+    EXPECT_EQ((AssetBundleLoader::LoadAsset<engine::Texture>("a.movra3d", "other.png")), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "Asset Object Is null     AssetName:other.png   AssetBundleName :1    Type :texture"));
     EXPECT_EQ(RefCount("a"), 1);  // the bundle itself opened: the request holds it
@@ -211,7 +211,7 @@ TEST_F(DependencyTest, ABundleIsHandedOverOnlyOnceEveryDependencyIsOpen) {
     std::int64_t ticks = 0;
     KrAssetBundle::TickClock::SetClockForTesting([&] { return ticks += 10'000; });
 
-    auto operation = RequestAsync("a", true);
+    auto operation = RequestAsync("a", {.useDependency = true});
     ASSERT_NE(operation, nullptr);
     EXPECT_EQ(Access::Loading().size(), 3u);
     EXPECT_THAT(Access::DependencyKeys().at(Key("a")), ElementsAre(Key("b"), Key("c")));
@@ -228,7 +228,7 @@ TEST_F(DependencyTest, ABundleIsHandedOverOnlyOnceEveryDependencyIsOpen) {
     EXPECT_NE(operation->GetAsset<engine::Texture>(), nullptr);
 
     // A second request of the open bundle leaves its dependencies' counts alone.
-    ASSERT_NE(RequestSync("a", true), nullptr);
+    ASSERT_NE(RequestSync("a", {.useDependency = true}), nullptr);
     EXPECT_EQ(RefCount("a"), 2);
     EXPECT_EQ(RefCount("b"), 1);
     EXPECT_EQ(RefCount("c"), 1);
@@ -245,7 +245,7 @@ TEST_F(DependencyTest, ABundleIsHandedOverOnlyOnceEveryDependencyIsOpen) {
 
 TEST_F(DependencyTest, DependencyTablesOfUnequalLengthReleaseNoDependency) {
     loader->LoadAssetBundleManifest();
-    ASSERT_NE(RequestSync("a", true), nullptr);
+    ASSERT_NE(RequestSync("a", {.useDependency = true}), nullptr);
     const int a = Key("a");
     Access::DependencyPaths().at(a).pop_back();
 
@@ -262,8 +262,8 @@ TEST_F(DependencyTest, DependencyTablesOfUnequalLengthReleaseNoDependency) {
 
 TEST_F(DependencyTest, WithoutTheManifestARequestForDependenciesFailsBeforeAnyBundleTableChanges) {
     engine::LogCapture log;
-    EXPECT_EQ(RequestAsync("a", true), nullptr);
-    EXPECT_EQ(RequestSync("a", true), nullptr);
+    EXPECT_EQ(RequestAsync("a", {.useDependency = true}), nullptr);
+    EXPECT_EQ(RequestSync("a", {.useDependency = true}), nullptr);
     EXPECT_EQ(AssetBundleLoader::LoadSceneAsync("a.movra3d", "a.movra", "a", false), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "_assetBundleManifest is null"));
     EXPECT_TRUE(Access::Loading().empty());
@@ -316,16 +316,15 @@ TEST_F(AssetBundleLoaderTest, NamesThatWouldLeaveTheBundleFolderAreRefused) {
     for (const std::string name : {"../secret.movra3d", "/etc/passwd", "a\\..\\b.movra3d", "c:x.movra3d",
                                    "x/../../y.movra3d", "..", ""}) {
         engine::LogCapture log;
-        EXPECT_EQ(AssetBundleLoader::LoadAssetAsync(name, "x.png", engine::AssetType::Texture, false, false), nullptr)
-            << name;
-        EXPECT_EQ(AssetBundleLoader::LoadAsset<engine::Texture>(name, "x.png", false, false), nullptr) << name;
+        EXPECT_EQ(AssetBundleLoader::LoadAssetAsync(name, "x.png", engine::AssetType::Texture), nullptr) << name;
+        EXPECT_EQ(AssetBundleLoader::LoadAsset<engine::Texture>(name, "x.png"), nullptr) << name;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused the bundle name")) << name;
         EXPECT_FALSE(log.Contains("not found assetbundle")) << name;  // never became a path
     }
     EXPECT_TRUE(Access::Loading().empty());
     // A name with an empty step (as scene bundles have) is a path inside the folder.
     WriteBundle("scenes/main.movra3d", {{"main.png", Png()}});
-    EXPECT_NE((AssetBundleLoader::LoadAsset<engine::Texture>("scenes//main.movra3d", "main.png", false, false)), nullptr);
+    EXPECT_NE((AssetBundleLoader::LoadAsset<engine::Texture>("scenes//main.movra3d", "main.png")), nullptr);
 }
 
 TEST_F(AssetBundleLoaderTest, AManifestNamingARefusedDependencyStillOpensTheOthers) {
@@ -334,7 +333,7 @@ TEST_F(AssetBundleLoaderTest, AManifestNamingARefusedDependencyStillOpensTheOthe
     WriteManifest({{"a.movra3d", {"../b.movra3d", "b.movra3d"}}});
     loader->LoadAssetBundleManifest();
     engine::LogCapture log;
-    auto operation = RequestAsync("a", true);
+    auto operation = RequestAsync("a", {.useDependency = true});
     ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
     EXPECT_NE(operation->GetAsset<engine::Texture>(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"../b.movra3d\""));

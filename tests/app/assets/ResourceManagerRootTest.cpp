@@ -72,7 +72,7 @@ TEST_F(ResourceManagerRootTest, TheRootStartsDrivesAndEndsTheAssetManager) {
     engine::GameObject* loaded = nullptr;
     ResourceManager::Instance().LoadResourceAsync<engine::GameObject>(
         KrResourceType::Template, "Contents/Dalbo/Dalbo_0001", [&](engine::GameObject* object) { loaded = object; },
-        false, false, true, false);
+        {.keepAcrossScenes = true});
     for (int i = 0; i < 30 && !loaded; ++i) Frame();
     ASSERT_NE(loaded, nullptr);
     Frame();

@@ -46,7 +46,8 @@ protected:
         return false;
     }
 
-    // Loads the character template asynchronously and counts the callbacks.
+    // Loads the character template asynchronously and counts the callbacks; `notRelease` keeps
+    // the request.
     int LoadDalbo(bool notRelease = false) {
         return manager.LoadResourceAsync<engine::GameObject>(
             KrResourceType::Template, kDalbo,
@@ -54,7 +55,7 @@ protected:
                 ++calls;
                 received = object;
             },
-            false, false, true, notRelease);
+            {.keepAcrossScenes = true, .notRelease = notRelease});
     }
 
     ResourceManager& manager;
@@ -105,11 +106,9 @@ TEST_F(ResourceManagerTest, InitializeCreatesTheBundleCacheUnderTheManager) {
 TEST_F(ResourceManagerTest, RequestIdsStartAtZeroAndGrowByOneFailuresIncluded) {
     WriteAsset(KrResourceType::Template, kDalbo, Template("Dalbo"));
     EXPECT_EQ(LoadDalbo(), 0);
-    EXPECT_EQ(manager.LoadResourceAsync<engine::Texture>(KrResourceType::Template, "Missing/None", nullptr, false, false,
-                                                         false, false),
-              1);
+    EXPECT_EQ(manager.LoadResourceAsync<engine::Texture>(KrResourceType::Template, "Missing/None", nullptr), 1);
     EXPECT_EQ(LoadDalbo(), 2);
-    EXPECT_NE((manager.LoadAsset<engine::GameObject>(kDalboAsset, false, true, false)), nullptr);
+    EXPECT_NE((manager.LoadAsset<engine::GameObject>(kDalboAsset, {.creative = true})), nullptr);
     EXPECT_EQ(LoadDalbo(), 4);  // the synchronous request took id 3
 }
 
@@ -138,8 +137,8 @@ TEST_F(ResourceManagerTest, AMaterialIsHandedOverAsLoadedNotCopied) {
     WriteAsset(KrResourceType::Material, "UI/Skin", Text(R"({"colour": "red"})"));
     std::shared_ptr<engine::TextAsset> material;
     manager.LoadResourceAsync<engine::TextAsset>(
-        KrResourceType::Material, "UI/Skin", [&](std::shared_ptr<engine::TextAsset> asset) { material = asset; }, false,
-        false, true, true);
+        KrResourceType::Material, "UI/Skin", [&](std::shared_ptr<engine::TextAsset> asset) { material = asset; },
+        {.keepAcrossScenes = true, .notRelease = true});
     ASSERT_TRUE(StepUntil([&] { return material != nullptr; }));
     const std::string name = ResourceManager::GetAssetName("UI/Skin", KrResourceType::Material, false);
     auto& bundle = *Entry(ResourceManager::GetAssetBundleName(name))->GetAssetBundle();
@@ -180,7 +179,7 @@ TEST_F(ResourceManagerTest, AFailedLoadCallsBackWithNoneOnce) {
 TEST_F(ResourceManagerTest, RequestsAreReleasedAfterTheirDelayOrWhenTheyMayBe) {
     WriteAsset(KrResourceType::Template, kDalbo, Template("Dalbo"));
     // Synchronous: two passes after the load.
-    ASSERT_NE((manager.LoadAsset<engine::GameObject>(kDalboAsset, false, true, false)), nullptr);
+    ASSERT_NE((manager.LoadAsset<engine::GameObject>(kDalboAsset, {.creative = true})), nullptr);
     const int sync = manager.ActiveList().back()->GetID();
     Step();
     EXPECT_TRUE(IsActive(sync));
@@ -190,8 +189,8 @@ TEST_F(ResourceManagerTest, RequestsAreReleasedAfterTheirDelayOrWhenTheyMayBe) {
     // notRelease: only after ReleasePreLoad; CancelAllAsyncLoad leaves it alone.
     const int kept = LoadDalbo(true);
     const int plain = manager.LoadResourceAsync<engine::GameObject>(
-        KrResourceType::Template, kDalbo, [&](engine::GameObject*) { ADD_FAILURE() << "cancelled"; }, false, false, true,
-        false);
+        KrResourceType::Template, kDalbo, [&](engine::GameObject*) { ADD_FAILURE() << "cancelled"; },
+        {.keepAcrossScenes = true});
     manager.CancelAllAsyncLoad();
     ASSERT_TRUE(StepUntil([&] { return calls > 0 && !IsActive(plain); }));
     for (int i = 0; i < 3; ++i) Step();
@@ -213,7 +212,7 @@ TEST_F(ResourceManagerTest, AnObjectReferenceRequestHoldsItsBundleUntilReleasedT
             parameter = value;
             ++calls;
         },
-        true, 7, false, false, true, false);
+        7, {.creative = true, .keepAcrossScenes = true});
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
     EXPECT_EQ(parameter, 7);
     ASSERT_TRUE(received);
@@ -241,8 +240,9 @@ TEST_F(ResourceManagerTest, ARequestWhoseBundleDidNotOpenReleasesNoReferenceOfAn
     // With dependencies asked for and no manifest, neither request opens the bundle.
     int failed = 0;
     manager.LoadAssetAsync<engine::GameObject>(
-        kDalboAsset, [&](engine::GameObject* object) { failed += object ? 100 : 1; }, true, false, true, true, false);
-    EXPECT_EQ((manager.LoadAsset<engine::GameObject>(kDalboAsset, true, true, false)), nullptr);
+        kDalboAsset, [&](engine::GameObject* object) { failed += object ? 100 : 1; },
+        {.creative = true, .useDependency = true, .keepAcrossScenes = true});
+    EXPECT_EQ((manager.LoadAsset<engine::GameObject>(kDalboAsset, {.creative = true, .useDependency = true})), nullptr);
     for (int i = 0; i < 4; ++i) Step();
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(manager.ActiveList().size(), 1u);
@@ -254,16 +254,17 @@ TEST_F(ResourceManagerTest, ResourcesFolderLoadsAreAlwaysInstances) {
     std::ofstream(dataDirectory.Path() / "resources" / "Pool" / "Coin.json") << R"({"name": "Coin"})";
     SetResourcesFolder(dataDirectory.Path() / "resources");
 
-    engine::GameObject* now = manager.LoadResource<engine::GameObject>(KrResourceType::Template, "Pool/Coin", true, false, true);
+    const AssetLoadOptions fromTheFolder{.useResourceFolder = true, .keepAcrossScenes = true};
+    engine::GameObject* now = manager.LoadResource<engine::GameObject>(KrResourceType::Template, "Pool/Coin", fromTheFolder);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->Name(), "Coin");
     EXPECT_EQ(now->GetScene().Name(), engine::SceneManager::kKeepAcrossLoadsName);
-    EXPECT_EQ((manager.LoadResource<engine::GameObject>(KrResourceType::Template, "Pool/None", true, false, true)), nullptr);
+    EXPECT_EQ((manager.LoadResource<engine::GameObject>(KrResourceType::Template, "Pool/None", fromTheFolder)), nullptr);
 
     engine::GameObject* later = nullptr;
     manager.LoadResourceAsync<engine::GameObject>(
-        KrResourceType::Template, "Pool/Coin", [&](engine::GameObject* object) { later = object; }, true, false, false,
-        false);
+        KrResourceType::Template, "Pool/Coin", [&](engine::GameObject* object) { later = object; },
+        {.useResourceFolder = true});
     ASSERT_TRUE(StepUntil([&] { return later != nullptr; }));
     EXPECT_NE(later, now);
     EXPECT_EQ(later->Name(), "Coin");
@@ -292,7 +293,7 @@ TEST_F(ResourceManagerTest, NoRequestIsMadeWhileTheManagerGoes) {
     engine::LogCapture log;
     engine::Destroy(&manager.GetGameObject());
     EXPECT_EQ(LoadDalbo(), ResourceManager::_invalidAsyncID);
-    EXPECT_EQ((manager.LoadAsset<engine::GameObject>(kDalboAsset, false, true, false)), nullptr);
+    EXPECT_EQ((manager.LoadAsset<engine::GameObject>(kDalboAsset, {.creative = true})), nullptr);
     EXPECT_EQ(manager.LoadSceneAsync("Main", SceneType::Main, true, nullptr), ResourceManager::_invalidAsyncID);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "failed create loadasset"));
     manager.ReleaseLoadResource(nullptr);

@@ -210,14 +210,14 @@ TEST_F(C2SPacketTest, AnUnusableBaseAddressRefusesTheApiRequests) {
     EXPECT_TRUE(typed.seen.empty());
 }
 
-// The generic forms pass their arguments through; an id-less request is answered directly.
-TEST_F(C2SPacketTest, GenericFormsCarryTheirArguments) {
+// The generic request carries its arguments; an id-less request is answered directly.
+TEST_F(C2SPacketTest, GenericRequestCarriesItsArguments) {
     content.Serve("/any", "plain");
-    C2SPacket::SendRequest(C2S::C_CONTENTS_DOWNLOAD, RequestMethod::GET, content.Base() + "/any", {},
-                           (files.Path() / "f1").string(), 55, 0);
-    C2SPacket::SendRequest(C2S::C_THUMB_DOWNLOAD, RequestMethod::GET, content.Base() + "/any", {},
-                           (files.Path() / "f2").string());
-    C2SPacket::SendRequest(kNoProtocolId, RequestMethod::GET, content.Base() + "/any", {}, "", 0);
+    C2SPacket::SendRequest({.seqId = C2S::C_CONTENTS_DOWNLOAD, .url = content.Base() + "/any", .primaryId = 55,
+                            .filePath = (files.Path() / "f1").string()});
+    C2SPacket::SendRequest({.seqId = C2S::C_THUMB_DOWNLOAD, .url = content.Base() + "/any",
+                            .filePath = (files.Path() / "f2").string()});
+    C2SPacket::SendRequest({.url = content.Base() + "/any"});
     ASSERT_TRUE(StepUntil([&] { return typed.seen.size() == 2 && observer.responses.size() == 3; }));
     // The three run at once and may finish in any order.
     for (const Seen& seen : typed.seen) {

@@ -21,8 +21,8 @@ using engine::LogLevel;
 TEST_F(WebTest, FileDownloadWithLengthCreatesTheFoldersAndReportsProgressToTheEnd) {
     const std::size_t size = 3 * FileDownloadHandler::kBufferSize + 123;
     const std::filesystem::path path = files.Path() / "AssetBundle" / "Compress" / "a" / "pkg.zip";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/file/" + std::to_string(size)), {},
-                          path.string(), 11, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/file/" + std::to_string(size)), .primaryId = 11,
+                           .filePath = path.string()});
     ASSERT_TRUE(StepUntilResponses(1));
     const Heard& heard = observer.responses[0];
     EXPECT_EQ(heard.status, WebStatusCode::OK);
@@ -46,8 +46,8 @@ TEST_F(WebTest, FileDownloadWithLengthCreatesTheFoldersAndReportsProgressToTheEn
 TEST_F(WebTest, FileDownloadWithoutLengthReportsNoProgressUntilItCompletes) {
     const std::size_t size = 300000;
     const std::filesystem::path path = files.Path() / "chunked.bin";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/chunked/" + std::to_string(size)), {},
-                          path.string(), 12, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/chunked/" + std::to_string(size)),
+                           .primaryId = 12, .filePath = path.string()});
     ASSERT_TRUE(StepUntilResponses(1));
     EXPECT_EQ(observer.responses[0].status, WebStatusCode::OK);
     EXPECT_EQ(ReadFile(path), Pattern(size));
@@ -61,10 +61,12 @@ TEST_F(WebTest, FileDownloadWithoutLengthReportsNoProgressUntilItCompletes) {
 
 TEST_F(WebTest, SecondDownloadToTheSamePathReplacesTheFileFromTheFirstByte) {
     const std::filesystem::path path = files.Path() / "again.bin";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/file/200000"), {}, path.string(), 1, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/file/200000"), .primaryId = 1,
+                           .filePath = path.string()});
     ASSERT_TRUE(StepUntilResponses(1));
     ASSERT_EQ(std::filesystem::file_size(path), 200000u);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, path.string(), 2, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 2,
+                           .filePath = path.string()});
     ASSERT_TRUE(StepUntilResponses(2));
     EXPECT_EQ(observer.responses[1].status, WebStatusCode::OK);
     EXPECT_EQ(ReadFile(path), "hello dalbo");
@@ -75,8 +77,10 @@ TEST_F(WebTest, FailedDownloadLeavesItsFileAndAnUnwritableTargetReportsAnError) 
     const std::filesystem::path failed = files.Path() / "missing.bin";
     std::ofstream(files.Path() / "blocker") << "a file where a folder should be";
     const std::filesystem::path unwritable = files.Path() / "blocker" / "sub" / "x.bin";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/missing"), {}, failed.string(), 1, 0);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, unwritable.string(), 2, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/missing"), .primaryId = 1,
+                           .filePath = failed.string()});
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 2,
+                           .filePath = unwritable.string()});
     ASSERT_TRUE(StepUntilResponses(2));
     EXPECT_EQ(observer.ForId(1)->status, WebStatusCode::ERROR);
     EXPECT_TRUE(std::filesystem::exists(failed));

@@ -17,7 +17,7 @@ using engine::LogLevel;
 
 TEST_F(WebTest, SixRequestsInOneFrameFiveRunTheSixthWaitsForAFreedSlot) {
     for (int id = 0; id < 6; ++id)
-        Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", id, 0);
+        Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = id});
     EXPECT_EQ(Manager().ActiveCount(), 5u);
     EXPECT_EQ(Manager().WaitingCount(), 1u);
 
@@ -48,7 +48,7 @@ TEST_F(WebTest, SixRequestsInOneFrameFiveRunTheSixthWaitsForAFreedSlot) {
 }
 
 TEST_F(WebTest, RequestWithoutProtocolIdGoesToWebResponseDirectly) {
-    Manager().SendRequest(kNoProtocolId, RequestMethod::GET, server.Url("/text"), {}, "", 0);
+    Manager().SendRequest({.url = server.Url("/text")});
     ASSERT_TRUE(StepUntilResponses(1));
     const Heard& heard = observer.responses.front();
     EXPECT_TRUE(heard.directly);
@@ -59,7 +59,7 @@ TEST_F(WebTest, RequestWithoutProtocolIdGoesToWebResponseDirectly) {
 
 TEST_F(WebTest, ProtocolIdWithoutHandlerIsLoggedAndReleasedWithoutDispatch) {
     LogCapture capture;
-    Manager().SendRequest(C2S::C_SONGS_DOWNLOAD, RequestMethod::GET, server.Url("/text"), {}, "", 0);
+    Manager().SendRequest({.seqId = C2S::C_SONGS_DOWNLOAD, .url = server.Url("/text")});
     ASSERT_TRUE(StepUntil([&] { return capture.Contains(LogLevel::Error, "C_SONGS_DOWNLOAD sequence is not found packet handler"); }));
     EXPECT_EQ(Manager().ActiveCount(), 0u);
     Steps(5, 1.0 / 60);
@@ -87,7 +87,7 @@ TEST_F(WebTest, AddressesThatCannotBeUsedAreRefusedWithAnErrorAndNeverReported) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         LogCapture capture;
-        Manager().SendRequest(kTestProtocol, RequestMethod::GET, c.url, {}, "", 0);
+        Manager().SendRequest({.seqId = kTestProtocol, .url = c.url});
         EXPECT_TRUE(capture.Contains(LogLevel::Error, c.logged));
         EXPECT_EQ(Manager().ActiveCount(), 0u);
         EXPECT_EQ(Manager().WaitingCount(), 0u);
@@ -99,7 +99,7 @@ TEST_F(WebTest, AddressesThatCannotBeUsedAreRefusedWithAnErrorAndNeverReported) 
 TEST_F(WebTest, NotFoundIsReportedAsErrorWithTheStatusLineAndAnEmptyBody) {
     LogCapture capture;
     ResultRecorder results;
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/missing"), {}, "", 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/missing")});
     ASSERT_TRUE(StepUntilResponses(1));
     const Heard& heard = observer.responses.front();
     EXPECT_EQ(heard.status, WebStatusCode::ERROR);
@@ -114,8 +114,9 @@ TEST_F(WebTest, InMemoryRequestTimesOutButAFileDownloadDoesNot) {
     WebConstants::SetRequestTimeoutForTesting(1);
     ResultRecorder results;
     const std::filesystem::path path = files.Path() / "held.bin";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/slow"), {}, "", 1, 0);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/held/5000"), {}, path.string(), 2, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/slow"), .primaryId = 1});
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/held/5000"), .primaryId = 2,
+                           .filePath = path.string()});
 
     ASSERT_TRUE(StepUntil([&] { return observer.ForId(1) != nullptr; }));
     EXPECT_EQ(observer.ForId(1)->status, WebStatusCode::TIMEOUT);
@@ -133,9 +134,9 @@ TEST_F(WebTest, InMemoryRequestTimesOutButAFileDownloadDoesNot) {
 TEST_F(WebTest, ThrowingReaderOrObserverIsLoggedAndTheFramesOtherResponsesAreStillDelivered) {
     ResultRecorder results;
     driver->SetEnabled(false);  // hold the deliveries until all three have finished
-    Manager().SendRequest(kBrokenProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 1, 0);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 2, 0);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 3, 0);
+    Manager().SendRequest({.seqId = kBrokenProtocol, .url = server.Url("/text"), .primaryId = 1});
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 2});
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 3});
     ASSERT_TRUE(StepUntil([&] { return results.results.size() == 3; }));
     observer.afterResponse = [](const Heard& heard) {
         if (heard.id == 2) throw std::runtime_error("observer failed");
@@ -165,14 +166,14 @@ TEST_F(WebTest, ObserversChangingTheListDuringABroadcastDoNotChangeWhoIsCalledIn
         Manager().UnregisterObserver(&third);
         Manager().RegisterObserver(&late);
     };
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 1, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 1});
     ASSERT_TRUE(StepUntilResponses(1));
     EXPECT_EQ(observer.responses.size(), 1u);
     EXPECT_EQ(second.responses.size(), 1u);
     EXPECT_EQ(third.responses.size(), 1u);
     EXPECT_EQ(late.responses.size(), 0u);
 
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 2, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 2});
     ASSERT_TRUE(StepUntil([&] { return second.responses.size() == 2; }));
     EXPECT_EQ(observer.responses.size(), 1u);
     EXPECT_EQ(third.responses.size(), 1u);
@@ -185,14 +186,15 @@ TEST_F(WebTest, ObserverDestroyedDuringABroadcastIsNotCalled) {
     Manager().RegisterObserver(doomed.get());
     Manager().RegisterObserver(&last);
     observer.afterResponse = [&](const Heard&) { doomed.reset(); };
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 1, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 1});
     ASSERT_TRUE(StepUntilResponses(1));
     EXPECT_EQ(last.responses.size(), 1u);
 }
 
 TEST_F(WebTest, CancelRequestOnARunningDownloadReportsCanceledAndKeepsTheBytesWritten) {
     const std::filesystem::path path = files.Path() / "held.bin";
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/held/100000"), {}, path.string(), 7, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/held/100000"), .primaryId = 7,
+                           .filePath = path.string()});
     ASSERT_TRUE(StepUntil([&] { return !observer.progress.empty() && observer.progress.back().args.bytesProcessed >= 1000; }));
     Manager().CancelRequest(7);
     EXPECT_EQ(Manager().ActiveCount(), 1u);  // until its result has been dispatched
@@ -206,8 +208,8 @@ TEST_F(WebTest, CancelRequestOnARunningDownloadReportsCanceledAndKeepsTheBytesWr
 
 TEST_F(WebTest, CancelRequestDoesNotSearchTheWaitingRequests) {
     for (int id = 0; id < 5; ++id)
-        Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/held/2000"), {}, "", id, 0);
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/text"), {}, "", 42, 0);
+        Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/held/2000"), .primaryId = id});
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 42});
     Manager().CancelRequest(42);
     EXPECT_EQ(Manager().ActiveCount(), 5u);
     EXPECT_EQ(Manager().WaitingCount(), 1u);
@@ -220,7 +222,7 @@ TEST_F(WebTest, CancelRequestDoesNotSearchTheWaitingRequests) {
 
 TEST_F(WebTest, CancelReportsTheActiveRequestsAsCanceledAndDropsTheWaitingOnes) {
     for (int id = 0; id < 6; ++id)
-        Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/held/2000"), {}, "", id, 0);
+        Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/held/2000"), .primaryId = id});
     Manager().Cancel();
     EXPECT_EQ(Manager().ActiveCount(), 0u);
     EXPECT_EQ(Manager().WaitingCount(), 0u);
@@ -242,7 +244,7 @@ TEST_F(WebTest, WithoutAFrameLoopAResultIsDeliveredAtOnceAndReleased) {
         SCOPED_TRACE(ToString(seqId));
         observer.responses.clear();
         observer.progress.clear();
-        Manager().SendRequest(seqId, RequestMethod::GET, server.Url("/slow"), {}, "", 0);
+        Manager().SendRequest({.seqId = seqId, .url = server.Url("/slow")});
         ASSERT_EQ(observer.progress.size(), 1u);  // the routine's first report, made within the send
         const std::shared_ptr<WebRequestState> state = observer.progress[0].state;
         state->bytes = std::vector<std::uint8_t>{'o', 'k'};
@@ -272,9 +274,11 @@ TEST_F(WebTest, MethodsCarryTheirBodyAndHeaders) {
         {RequestMethod::DELETE, "", "DELETE\n\nyes\n"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        Manager().SendRequest(kNoProtocolId, cases[i].method, server.Url("/echo"), static_cast<std::int32_t>(i),
-                              headers, cases[i].body, "", 0);
-    Manager().SendRequest(kNoProtocolId, RequestMethod::PUT, server.Url("/echo"), 10, headers, "text", "", 0);
+        Manager().SendRequest({.method = cases[i].method, .url = server.Url("/echo"),
+                               .primaryId = static_cast<std::int32_t>(i), .headers = headers,
+                               .parameter = cases[i].body});
+    Manager().SendRequest({.method = RequestMethod::PUT, .url = server.Url("/echo"), .primaryId = 10,
+                           .headers = headers, .parameter = "text"});
     ASSERT_TRUE(StepUntilResponses(std::size(cases) + 1));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Heard* heard = observer.ForId(static_cast<std::int32_t>(i));
@@ -302,13 +306,13 @@ TEST_F(WebTest, SetUrlPutsASlashBetweenTheParts) {
     }
     Manager().SetURL(server.Url("/text"));
     EXPECT_EQ(Manager().GetURL(), server.Url("/text"));
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, WebHeaders{}, "", 0);
+    Manager().SendRequest({.seqId = kTestProtocol});
     ASSERT_TRUE(StepUntilResponses(1));
     EXPECT_EQ(observer.responses[0].text, "hello dalbo");
 }
 
 TEST_F(WebTest, ReleaseStopsTheRunningTransfersAndTheNextInstanceIsFresh) {
-    Manager().SendRequest(kTestProtocol, RequestMethod::GET, server.Url("/slow"), {}, "", 1, 0);
+    Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/slow"), .primaryId = 1});
     WebManager::Release();
     EXPECT_FALSE(WebManager::HasInstance());
     Steps(5, 1.0 / 60);

@@ -19,14 +19,14 @@ TEST(FaultSwitches, ArgumentsBecomeRulesOrSayWhatIsWrong) {
         {FaultKind::Delay, "/cc/*=0", true, "/cc/*", 0, ""},
         {FaultKind::Delay, "-1", false, "", 0, "milliseconds from 0 to 3600000"},
         {FaultKind::Delay, "3600001", false, "", 0, "milliseconds"},
-        {FaultKind::Delay, "1.5", false, "", 0, "\"1.5\" is not a whole number"},
-        {FaultKind::Delay, "", false, "", 0, "is not a whole number"},
+        {FaultKind::Delay, "1.5", false, "", 0, "a whole number of milliseconds"},
+        {FaultKind::Delay, "", false, "", 0, "a whole number of milliseconds"},
         {FaultKind::Trickle, "/files/*=20000", true, "/files/*", 20000, ""},
         {FaultKind::Trickle, "0", false, "", 0, "bytes per second at least 1"},
         {FaultKind::DropAfter, "0", true, "*", 0, ""},
         {FaultKind::DropAfter, "/files/packages/*=1000", true, "/files/packages/*", 1000, ""},
         {FaultKind::DropAfter, "/a=b=12", true, "/a=b", 12, ""},  // the value follows the last "="
-        {FaultKind::DropAfter, "=12", false, "", 0, "empty path pattern"},
+        {FaultKind::DropAfter, "=12", false, "", 0, "not an empty one"},
         {FaultKind::DropAfter, "12x", false, "", 0, "bytes"},
         {FaultKind::Status, "/files/packages/*=500", true, "/files/packages/*", 500, ""},
         {FaultKind::Status, "*=404", true, "*", 404, ""},
@@ -34,7 +34,7 @@ TEST(FaultSwitches, ArgumentsBecomeRulesOrSayWhatIsWrong) {
         {FaultKind::Status, "/x=200", false, "", 0, "HTTP status from 400 to 599"},
         {FaultKind::Status, "/x=600", false, "", 0, "HTTP status"},
         {FaultKind::InvalidJson, "/cc/version/*", true, "/cc/version/*", 0, ""},
-        {FaultKind::InvalidJson, "", false, "", 0, "empty path pattern"},
+        {FaultKind::InvalidJson, "", false, "", 0, "not an empty one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);

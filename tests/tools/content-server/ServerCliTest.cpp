@@ -49,7 +49,8 @@ TEST_F(ServerCliTest, ProblemsEndWithTheirOwnExitStatusAndAReason) {
     };
     const std::vector<Case> cases = {
         {{}, 2, "--root DIR is needed"},
-        {{"--root", sample.Root().string(), "--status", "500"}, 2, "--status: \"500\" needs the form PATTERN=CODE"},
+        {{"--root", sample.Root().string(), "--status", "500"}, 2, "bad value \"500\" for --status (expected PATTERN=CODE"},
+        {{"--root", sample.Root().string(), "--port"}, 2, "--port needs a value\n(run \"dalbo-content-server --help\""},
         {{"--root", notATree, "--port", "0"}, 3, notATree + "/tree.json is missing"},
     };
     for (const Case& c : cases) {

@@ -44,12 +44,12 @@ TEST(ServerOptions, MistakesAreNamed) {
         {{}, "--root DIR is needed"},
         {{"--port", "80"}, "--root DIR is needed"},
         {{"--root"}, "--root needs a value"},
-        {{"--root", "t", "--port", "65536"}, "--port needs a number from 0 to 65535, not \"65536\""},
-        {{"--root", "t", "--port", "eighty"}, "not \"eighty\""},
-        {{"--root", "t", "--status", "500"}, "--status: \"500\" needs the form PATTERN=CODE"},
-        {{"--root", "t", "--trickle", "fast"}, "--trickle: \"fast\" is not"},
+        {{"--root", "t", "--port", "65536"}, "bad value \"65536\" for --port (expected a whole number from 0 to 65535)"},
+        {{"--root", "t", "--port", "eighty"}, "bad value \"eighty\" for --port"},
+        {{"--root", "t", "--status", "500"}, "bad value \"500\" for --status (expected PATTERN=CODE"},
+        {{"--root", "t", "--trickle", "fast"}, "bad value \"fast\" for --trickle (expected a whole number of bytes per second"},
         {{"--root", "t", "--verbose", "x"}, "unknown option \"--verbose\""},
-        {{"--root", "t", "stray"}, "unknown argument \"stray\""},
+        {{"--root", "t", "stray"}, "unexpected argument \"stray\""},
     };
     for (const Case& c : cases) {
         const ParsedServerOptions parsed = ParseServerOptions(c.arguments);

@@ -58,7 +58,17 @@ TEST_F(SavefileCli, PrintsUsage) {
     const Outcome none = Savefile("");
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("usage:"), std::string::npos);
-    EXPECT_EQ(Savefile("dump").exitCode, 2);
+    for (const auto& [args, mistake] : std::vector<std::pair<std::string, std::string>>{
+             {"dump", "dalbo-savefile: dump needs FILE\nusage:"},
+             {"dump a b", "unexpected argument \"b\""},
+             {"write appData in.json", "write needs OUT_FILE"},
+             {"dump --all a", "unknown option \"--all\""},
+             {"show a", "unknown command \"show\""}}) {
+        const Outcome wrong = Savefile(args);
+        EXPECT_EQ(wrong.exitCode, 2) << args;
+        EXPECT_NE(wrong.err.find(mistake), std::string::npos) << wrong.err;
+        EXPECT_NE(wrong.err.find("(run \"dalbo-savefile --help\" for the options)"), std::string::npos) << wrong.err;
+    }
 }
 
 TEST_F(SavefileCli, WritesAndDumps) {
