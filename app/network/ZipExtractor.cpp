@@ -67,7 +67,7 @@ public:
         }
         work_.notify_one();
     }
-    // Forgets the entries that no writer has started; answers their indices.
+    // Forgets the entries that no writer has started; answers how many there were.
     std::size_t DropQueued() {
         std::lock_guard lock(mutex_);
         const std::size_t dropped = queue_.size();
