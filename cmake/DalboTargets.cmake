@@ -13,7 +13,7 @@ function(dalbo_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${sources})
   dalbo_link_layers(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE dalbo_test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   # The test environment is set by a script that CTest runs after the discovered tests are
   # included: gtest_discover_tests' PROPERTIES would split the list and set only its first entry.

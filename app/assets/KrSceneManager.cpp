@@ -59,9 +59,9 @@ void KrSceneManager::KrSceneData::UnLoadScene() {
     engine::Scenes().UnloadScene(_sceneName);
 }
 
-int KrSceneManager::LoadSceneAsync(const std::string& sceneName, SceneType sceneType, bool additive, bool disable,
+int KrSceneManager::LoadSceneAsync(const std::string& sceneName, SceneType sceneType, const SceneLoadOptions& options,
                                    LoadAsset::SceneAsyncLoadDelegate callBack) {
-    if (!additive) _loadedSceneDic.clear();
+    if (!options.additive) _loadedSceneDic.clear();
     if (KrSceneData* taken = GetSceneData(sceneType)) {
         if (taken->GetSceneName() == sceneName) {
             SetActiveScene(sceneType, true);
@@ -70,9 +70,9 @@ int KrSceneManager::LoadSceneAsync(const std::string& sceneName, SceneType scene
         engine::log::Error("already Load Scene    type :{0}", ToString(sceneType));
         UnLoadScene(sceneType);
     }
-    if (additive && disable) DiableAllLoadedScene();
-    _loadedSceneDic.insert_or_assign(sceneType, KrSceneData(sceneName, sceneType, additive));
-    return ResourceManager::Instance().LoadSceneAsync(sceneName, sceneType, additive, std::move(callBack));
+    if (options.additive && options.disable) DiableAllLoadedScene();
+    _loadedSceneDic.insert_or_assign(sceneType, KrSceneData(sceneName, sceneType, options.additive));
+    return ResourceManager::Instance().LoadSceneAsync(sceneName, sceneType, options.additive, std::move(callBack));
 }
 
 KrSceneManager::KrSceneData* KrSceneManager::GetSceneData(SceneType sceneType) {

@@ -53,10 +53,15 @@ public:
         engine::Handle<SaveSceneLighting> _saveSceneLighting;
     };
 
-    // A non-additive load forgets every slot first. A slot holding the same scene is only
-    // switched on (-1, nothing loaded); one holding another scene is unloaded first. With
-    // `additive` and `disable` the other scenes are switched off.
-    static int LoadSceneAsync(const std::string& sceneName, SceneType sceneType, bool additive, bool disable,
+    struct SceneLoadOptions {
+        // Loaded beside the scenes already there, which a load without it forgets first.
+        bool additive = false;
+        // With `additive`: the other scenes are switched off.
+        bool disable = false;
+    };
+    // A slot holding the same scene is only switched on (-1, nothing loaded); one holding
+    // another scene is unloaded first.
+    static int LoadSceneAsync(const std::string& sceneName, SceneType sceneType, const SceneLoadOptions& options,
                               LoadAsset::SceneAsyncLoadDelegate callBack);
     static KrSceneData* GetSceneData(SceneType sceneType);
     static void UnLoadScene(SceneType sceneType);

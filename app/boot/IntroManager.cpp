@@ -11,7 +11,7 @@
 #include "network/C2SPacket.h"
 #include "network/JsonResponse.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/PermissionCheck.h"
 
 #include "engine/core/Engine.h"

@@ -3,7 +3,7 @@
 #include "boot/IntroManager.h"
 
 #include "core/Constants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"

@@ -6,7 +6,7 @@
 #include "catalog/Character.h"
 #include "catalog/CharacterManager.h"
 #include "core/Constants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "ui/UiTemplates.h"
 
 #include "engine/core/Log.h"

@@ -9,7 +9,7 @@
 #include "catalog/CharacterManager.h"
 #include "core/Constants.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "ui/BaseUI.h"

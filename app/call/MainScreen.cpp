@@ -7,7 +7,7 @@
 #include "core/Constants.h"
 #include "core/TimeUtil.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"

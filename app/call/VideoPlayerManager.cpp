@@ -2,7 +2,7 @@
 
 #include "catalog/Character.h"
 
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/TextAsset.h"

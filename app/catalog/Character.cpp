@@ -6,7 +6,7 @@
 #include "core/Build.h"
 #include "core/FileConstants.h"
 #include "core/OldConstants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Log.h"
 

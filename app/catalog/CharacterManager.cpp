@@ -6,7 +6,7 @@
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Log.h"
 

@@ -6,7 +6,7 @@
 #include "core/Constants.h"
 #include "core/DalboVx.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "ui/ClickSound.h"
 #include "ui/UiTemplates.h"
 

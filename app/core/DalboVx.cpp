@@ -8,7 +8,7 @@
 #include "network/BigFileTransfer.h"
 #include "network/WebManager.h"
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/FirebaseManager.h"
 #include "platform/MainThreadInvoke.h"
 #include "platform/VxInterpreter.h"

@@ -4,7 +4,7 @@
 #include "core/TimeUtil.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PreferenceStore.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/FirebaseManager.h"
 #include "reserve/LocalNotificationManager.h"
 

@@ -1,6 +1,6 @@
 #include "platform/NetworkCheck.h"
 
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include <thread>
 #include <utility>

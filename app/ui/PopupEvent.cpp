@@ -1,5 +1,6 @@
 #include "ui/PopupEvent.h"
 
+#include "assets/SpriteFiles.h"
 #include "core/TimeUtil.h"
 #include "persist/SaveManager.h"
 
@@ -64,9 +65,7 @@ engine::Routine PopupEvent::FetchPicture() {
 
 std::shared_ptr<engine::Sprite> PopupEvent::LoadNewSprite(std::shared_ptr<const engine::Texture> texture,
                                                           float PixelsPerUnit, engine::SpriteMeshType spriteType) {
-    if (!texture) return nullptr;
-    const engine::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
-    return std::make_shared<engine::Sprite>(engine::Sprite{std::move(texture), whole, {0, 0}, PixelsPerUnit, spriteType});
+    return SpriteFiles::NewSprite(std::move(texture), PixelsPerUnit, spriteType);
 }
 
 void PopupEvent::ClickEvent() {

@@ -1,7 +1,7 @@
 #include "ui/Setting.h"
 
 #include "persist/SaveManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "reserve/PopupCallReserve.h"
 #include "ui/ClickSound.h"
 #include "ui/UiTemplates.h"

@@ -9,7 +9,7 @@
 // Prints the medians and the peak resident memory and ends with:
 //   RESULT boot first_ms=F later_ms=L rss_mib=M
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "ContentServer.h"
 
 #include <fcntl.h>
@@ -84,7 +84,7 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
 int Main(int argc, char** argv) {
     int rounds = 10;
@@ -92,7 +92,7 @@ int Main(int argc, char** argv) {
     line.Value("--rounds", engine::WholeNumber(rounds, 1));
     if (const auto status = ReadBenchArguments("bench-boot", "usage: bench-boot [--rounds N]\n", line, argc, argv)) return *status;
 
-    BenchTempFolder folder("dalbo-bench-boot");
+    TempDirectory folder("dalbo-bench-boot");
     const fs::path tree = folder.Path() / "tree";
     std::printf("making the sample content tree (the default one) ...\n");
     std::fflush(stdout);
@@ -108,9 +108,9 @@ int Main(int argc, char** argv) {
 
     const fs::path firstScript = folder.Path() / "first.txt";
     const fs::path laterScript = folder.Path() / "later.txt";
-    WriteText(firstScript, "wait-for **/TermsOff 30s\ntap **/TermsOff\ntap **/PrivacyOff\nwait-log 60s " +
+    WriteFile(firstScript, "wait-for **/TermsOff 30s\ntap **/TermsOff\ntap **/PrivacyOff\nwait-log 60s " +
                                std::string(kMarker) + "\nquit\n");
-    WriteText(laterScript, "wait-log 60s " + std::string(kMarker) + "\nquit\n");
+    WriteFile(laterScript, "wait-log 60s " + std::string(kMarker) + "\nquit\n");
 
     const auto boot = [&](const fs::path& data, const fs::path& script) {
         BootRun run = Run({DALBO_PHONE_PROGRAM, "--headless", "--fake-camera", "--data-dir", data.string(), "--server",

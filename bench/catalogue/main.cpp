@@ -12,7 +12,7 @@
 // sizes rather than the work. Sizes alternate within each round; medians of the rounds.
 //   bench-catalogue [--rounds N]
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "catalog/CharacterManager.h"
 #include "core/FileConstants.h"
 #include "network/WebManager.h"
@@ -120,7 +120,7 @@ Sample Measure(CharacterManager& manager, const VxNetwork::ContentsInfoResult& a
 }
 
 int Run(int rounds) {
-    const BenchTempFolder folder("dalbo-bench-catalogue");
+    const TempDirectory folder("dalbo-bench-catalogue");
     const fs::path& dir = folder.Path();
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();

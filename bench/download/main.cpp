@@ -5,7 +5,7 @@
 //   bench-download [--rounds N] [--mib N]
 // Ends with: RESULT download ratio=R rss_mib=M p99_ms=P
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include <httplib.h>
 
 #include <fcntl.h>
@@ -134,7 +134,7 @@ int Main(int argc, char** argv) {
         return *status;
     const std::size_t bytes = mib << 20;
 
-    const BenchTempFolder folder("dalbo-bench-download");
+    const TempDirectory folder("dalbo-bench-download");
     const fs::path& dir = folder.Path();
 
     std::printf("writing a %zu MiB file in %s\n", mib, dir.c_str());

@@ -8,7 +8,7 @@
 // `RESULT idle cpu_pct=… always_draw_cpu_pct=… ratio=…`. Goal: at most 3% of a core and at
 // least 20 times less than drawing every frame.
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 
 #include <fmt/format.h>
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         templateName = "UI/Gallery";
     }
     try {
-        BenchTempFolder folder("dalbo-bench-idle");
+        TempDirectory folder("dalbo-bench-idle");
         // A virtual display of its own; Xvfb writes the display number it took to a pipe.
         int pipeFds[2];
         if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");

@@ -13,7 +13,7 @@
 // RESULT main tap_to_ring_ms=… ring_to_call_ms=… scroll_p99_800_ms=… scroll_p99_1080_ms=…
 // rss_peak_mib=… rss_rest_mib=…
 #include "../BenchArguments.h"
-#include "BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
 
@@ -274,7 +274,7 @@ double ScrollP99(Session& session, int width, int height) {
 }
 
 int Run(int rounds) {
-    BenchTempFolder folder("dalbo-bench-main");
+    TempDirectory folder("dalbo-bench-main");
     contentkit::KitOptions options;
     options.seed = 5;
     options.calls = 2;

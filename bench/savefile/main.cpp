@@ -4,11 +4,11 @@
 // the medians are compared. Only the save and load calls are timed.
 //   bench-savefile [--rounds N]
 #include "../BenchArguments.h"
-#include "../BenchTempFolder.h"
+#include "support/TempDirectory.h"
 #include "BenchData.h"
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 #include "core/FileConstants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include <engine/platform/Platform.h>
 #include <fmt/format.h>
@@ -128,7 +128,7 @@ int Run(int rounds) {
         fmt::print(stderr, "bench-savefile: mono or the save-file peer is missing: run scripts/bootstrap.sh, then ./dalbo build\n");
         return 1;
     }
-    const BenchTempFolder folder("dalbo-bench-savefile");
+    const TempDirectory folder("dalbo-bench-savefile");
     const fs::path& dir = folder.Path();
     engine::Platform().persistentDataPath = dir;
     FileConstants::_applicationDataPath = dir.string();

@@ -2,7 +2,7 @@
 // The Java VM of this test process (started on first use with the engine's classes and the
 // stand-ins on its class path, and -Xcheck:jni), and a fixture that installs its bridge as the
 // platform's for one test on a fresh engine.
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/java/JvmBridge.h"
 

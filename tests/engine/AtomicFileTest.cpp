@@ -1,7 +1,7 @@
 #include "engine/core/AtomicFile.h"
 
-#include "platform/FileSizeLimit.h"
-#include "platform/TempDirectory.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,15 @@ TEST(AtomicFileWriter, PiecesBecomeTheFileOnCommit) {
     for (const std::optional<std::string>& old : olds) {
         TempDirectory folder;
         const std::filesystem::path file = folder / "save";
-        if (old) WriteText(file, *old);
+        if (old) WriteFile(file, *old);
 
         engine::AtomicFileWriter writer(file);
         for (const std::string& piece : pieces) writer.Write(piece);
         EXPECT_EQ(std::filesystem::exists(file), old.has_value());
-        EXPECT_EQ(old ? ReadText(file) : "", old.value_or("")) << "the old file until Commit";
+        EXPECT_EQ(old ? ReadFile(file) : "", old.value_or("")) << "the old file until Commit";
         writer.Commit();
 
-        EXPECT_EQ(ReadText(file), "head" + big + "tail") << (old ? "replacing" : "new");
+        EXPECT_EQ(ReadFile(file), "head" + big + "tail") << (old ? "replacing" : "new");
         EXPECT_EQ(FilesIn(folder.Path()), 1u) << "no temporary file is left behind";
     }
 }
@@ -67,9 +67,9 @@ TEST(AtomicFileWriter, AnUnfinishedReplacementLeavesTheOldFile) {
     for (const Case& c : cases) {
         TempDirectory folder;
         const std::filesystem::path file = folder / "save";
-        WriteText(file, "old");
+        WriteFile(file, "old");
         c.attempt(file);
-        EXPECT_EQ(ReadText(file), "old") << c.what;
+        EXPECT_EQ(ReadFile(file), "old") << c.what;
         EXPECT_EQ(FilesIn(folder.Path()), 1u) << c.what << ": no temporary file is left behind";
     }
 }
@@ -89,7 +89,7 @@ TEST(AtomicFileWriter, AReplacedFileKeepsItsPermissions) {
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
         engine::WriteFileAtomically(file, "replaced");
         EXPECT_EQ(modeOf(file), mode);
-        EXPECT_EQ(ReadText(file), "replaced");
+        EXPECT_EQ(ReadFile(file), "replaced");
     }
 }
 
@@ -99,8 +99,8 @@ TEST(AtomicFileWriter, StaleTemporaryFilesOfAFileAreRemoved) {
     const std::set<std::string> stale = {"save.tmpA1b2C3", "save.tmpzzzzzz"};
     const std::set<std::string> kept = {"save", "save.tmp", "save.tmpA1b2C", "save.tmpA1b2C34", "other.tmpA1b2C3",
                                         "save.corrupt"};
-    for (const std::string& name : stale) WriteText(folder / name, "half a save");
-    for (const std::string& name : kept) WriteText(folder / name, "kept");
+    for (const std::string& name : stale) WriteFile(folder / name, "half a save");
+    for (const std::string& name : kept) WriteFile(folder / name, "kept");
     std::filesystem::create_directory(folder / "save.tmpFOLDER");
 
     engine::RemoveStaleTemporaryFiles(folder / "save");

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"

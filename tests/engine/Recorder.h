@@ -1,6 +1,6 @@
 #pragma once
 // A component that writes each lifecycle hook it receives into a CallLog as "<label>.<hook>".
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/scene/Component.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

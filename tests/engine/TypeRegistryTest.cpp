@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/reflect/TypeRegistry.h"

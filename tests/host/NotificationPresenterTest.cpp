@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 
+#include "support/TempDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,9 +22,7 @@ namespace {
 class NotificationPresenterTest : public ::testing::Test {
 protected:
     NotificationPresenterTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dalbo-presenter-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        service_ = std::make_unique<engine::DesktopNotificationService>(folder_ / "notifications.json", [this] { return now_; });
+        service_ = std::make_unique<engine::DesktopNotificationService>(folder_.Path() / "notifications.json", [this] { return now_; });
         service_->SetTapHandler([this](const engine::NotificationAction& action) {
             taps.push_back(action.gameObject + "/" + action.handlerMethod + "(" + action.identifier + ")");
         });
@@ -30,7 +30,6 @@ protected:
     }
     ~NotificationPresenterTest() override {
         presenter_.reset();
-        std::filesystem::remove_all(folder_);
     }
     void Frame() {
         clock_.Advance(1.0 / 60);
@@ -58,7 +57,7 @@ protected:
     engine::Engine engine_{clock_};
 
 private:
-    std::filesystem::path folder_;
+    TempDirectory folder_{"dalbo-presenter"};
     std::unique_ptr<engine::DesktopNotificationService> service_;
     std::unique_ptr<NotificationPresenter> presenter_;
 };

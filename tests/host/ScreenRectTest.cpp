@@ -1,6 +1,6 @@
 #include "EngineScriptTarget.h"
 
-#include "../engine/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"

@@ -1,7 +1,7 @@
 // Save files travel both ways between our serializer (dalbo-savefile) and the platform's own
 // BinaryFormatter (dalbo-savefile-peer, run on Mono): a fixture graph written by either side
 // reads back unchanged on the other.
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

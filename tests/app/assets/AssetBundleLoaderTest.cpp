@@ -1,4 +1,4 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/AssetBundleLoader.h"
 #include "assets/LoadFromFileAsync.h"
 #include "assets/LoadedAssetBundle.h"

@@ -1,4 +1,4 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/KrResource.h"
 
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/KrSceneManager.h"
 #include "assets/SaveSceneLighting.h"
-#include "assets/ExrTestFile.h"
+#include "support/ExrTestFile.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -38,13 +38,13 @@ protected:
         WriteBundle(ResourceManager::GetAssetBundleName(asset),
                     {{KrAssetBundle::CollapseSlashes(asset), Text(root)}});
     }
-    int Load(const std::string& name, SceneType type, bool additive, bool disable = false) {
-        return KrSceneManager::LoadSceneAsync(name, type, additive, disable,
+    int Load(const std::string& name, SceneType type, const KrSceneManager::SceneLoadOptions& options) {
+        return KrSceneManager::LoadSceneAsync(name, type, options,
                                               [this](const std::string& scene) { calledBack.push_back(scene); });
     }
-    bool LoadAndWait(const std::string& name, SceneType type, bool additive, bool disable = false) {
+    bool LoadAndWait(const std::string& name, SceneType type, const KrSceneManager::SceneLoadOptions& options) {
         const std::size_t before = calledBack.size();
-        Load(name, type, additive, disable);
+        Load(name, type, options);
         return StepUntil([&] { return calledBack.size() > before; });
     }
     static engine::GameObject* Root(const std::string& scene) {
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(KrSceneManagerTest, ASceneLoadsIntoItsSlotAndCallsBackWithItsName) {
-    const int id = Load("Main", SceneType::Main, true);
+    const int id = Load("Main", SceneType::Main, {.additive = true});
     EXPECT_GE(id, 0);
     KrSceneManager::KrSceneData* data = KrSceneManager::GetSceneData(SceneType::Main);
     ASSERT_NE(data, nullptr);
@@ -81,7 +81,7 @@ TEST_F(KrSceneManagerTest, ASceneLoadsIntoItsSlotAndCallsBackWithItsName) {
 }
 
 TEST_F(KrSceneManagerTest, ASlotSwitchesItsTaggedRootsAndRestoresTheLighting) {
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     engine::SceneLighting::Current().lightmaps.resize(2);
     KrSceneManager::InitializeScene(SceneType::Main);
     EXPECT_EQ(engine::SceneLighting::Current().fogColor, (engine::Color{0.25f, 0.5f, 0.75f, 1}));
@@ -98,18 +98,18 @@ TEST_F(KrSceneManagerTest, ASlotSwitchesItsTaggedRootsAndRestoresTheLighting) {
 }
 
 TEST_F(KrSceneManagerTest, LoadingTheSceneASlotHoldsOnlySwitchesItOn) {
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     Step();
     KrSceneManager::SetActiveScene(SceneType::Main, false);
-    EXPECT_EQ(Load("Main", SceneType::Main, true), ResourceManager::_invalidAsyncID);
+    EXPECT_EQ(Load("Main", SceneType::Main, {.additive = true}), ResourceManager::_invalidAsyncID);
     EXPECT_TRUE(Root("Main")->ActiveSelf());
     EXPECT_TRUE(manager.ActiveList().empty());  // nothing was requested
 }
 
 TEST_F(KrSceneManagerTest, AnotherSceneInATakenSlotUnloadsTheFirst) {
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     engine::LogCapture log;
-    Load("Other", SceneType::Main, true);
+    Load("Other", SceneType::Main, {.additive = true});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "already Load Scene    type :Main"));
     EXPECT_EQ(KrSceneManager::GetSceneData(SceneType::Main)->GetSceneName(), "Other");
     ASSERT_TRUE(StepUntil([&] { return calledBack.size() == 2; }));
@@ -118,17 +118,17 @@ TEST_F(KrSceneManagerTest, AnotherSceneInATakenSlotUnloadsTheFirst) {
 }
 
 TEST_F(KrSceneManagerTest, AnAdditiveLoadWithDisableSwitchesTheOtherSlotsOff) {
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
-    ASSERT_TRUE(LoadAndWait("Other", SceneType::Intro, true, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
+    ASSERT_TRUE(LoadAndWait("Other", SceneType::Intro, {.additive = true, .disable = true}));
     EXPECT_FALSE(KrSceneManager::GetSceneData(SceneType::Main)->IsActive());
     EXPECT_FALSE(Root("Main")->ActiveSelf());
     EXPECT_TRUE(Root("Other")->ActiveSelf());
 }
 
 TEST_F(KrSceneManagerTest, ANonAdditiveLoadForgetsEverySlotAndAFailedLoadStillCallsBack) {
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     engine::LogCapture log;
-    EXPECT_GE(Load("Gone", SceneType::Intro, false), 0);
+    EXPECT_GE(Load("Gone", SceneType::Intro, {}), 0);
     EXPECT_EQ(KrSceneManager::GetSceneData(SceneType::Main), nullptr);
     ASSERT_NE(KrSceneManager::GetSceneData(SceneType::Intro), nullptr);
     ASSERT_TRUE(StepUntil([&] { return calledBack.size() == 2; }));
@@ -140,13 +140,13 @@ TEST_F(KrSceneManagerTest, ABundleWithoutTheSceneFailsAndStillCallsBack) {
     WriteBundle(ResourceManager::GetAssetBundleName(ResourceManager::GetSceneAssetName(SceneType::None, "Empty", false)),
                 {{"assets/resource_editor/scenes/empty.png", Png()}});
     engine::LogCapture log;
-    ASSERT_TRUE(LoadAndWait("Empty", SceneType::Intro, true));
+    ASSERT_TRUE(LoadAndWait("Empty", SceneType::Intro, {.additive = true}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AsyncOperation is null     AssetName:assets/resource_editor/scenes//empty.movra"));
     EXPECT_FALSE(KrSceneManager::IsSceneLoaded("Empty"));
 }
 
 TEST_F(KrSceneManagerTest, ACancelledSceneRequestUnloadsTheSceneAndDoesNotCallBack) {
-    const int id = Load("Main", SceneType::Main, true);
+    const int id = Load("Main", SceneType::Main, {.additive = true});
     manager.CancelLoadResourceAsync(id);
     ASSERT_TRUE(StepUntil([&] { return manager.ActiveList().empty(); }));
     Step();
@@ -158,7 +158,7 @@ TEST_F(KrSceneManagerTest, AfterALoadOnlyLightmapSlotsWithoutAColourMapAreFilled
     auto kept = std::make_shared<engine::Texture>(1, 1, "baked-0");
     engine::SceneLighting::Current().lightmaps = {engine::LightmapData{kept, nullptr}, engine::LightmapData{}};
     engine::LogCapture log;
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     ASSERT_EQ(engine::SceneLighting::Current().lightmaps.size(), 2u);
     EXPECT_EQ(engine::SceneLighting::Current().lightmaps[0].lightmapColor, kept);
     // Each slot's texture is asked for from its own bundle beside the scene's.
@@ -173,7 +173,7 @@ TEST_F(KrSceneManagerTest, AnEmptyLightmapSlotIsFilledFromTheLightmapsExrBundle)
     WriteBundle(ResourceManager::GetAssetBundleName(asset),
                 {{KrAssetBundle::CollapseSlashes(asset), engine::test::exr::Write(engine::test::exr::Sample(engine::test::exr::kHalf, true))}});
     engine::SceneLighting::Current().lightmaps = {engine::LightmapData{}};
-    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, true));
+    ASSERT_TRUE(LoadAndWait("Main", SceneType::Main, {.additive = true}));
     ASSERT_TRUE(StepUntil([&] { return engine::SceneLighting::Current().lightmaps.at(0).lightmapColor != nullptr; }));
     const auto& filled = engine::SceneLighting::Current().lightmaps[0].lightmapColor;
     EXPECT_EQ(filled->Width(), 2);
@@ -181,7 +181,7 @@ TEST_F(KrSceneManagerTest, AnEmptyLightmapSlotIsFilledFromTheLightmapsExrBundle)
 }
 
 TEST_F(KrSceneManagerTest, SlotsOfAnUnloadedSceneSayLoadingIsNotComplete) {
-    Load("Main", SceneType::Main, true);
+    Load("Main", SceneType::Main, {.additive = true});
     engine::LogCapture log;
     KrSceneManager::SetActiveScene(SceneType::Main, false);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Loading is not complete yet"));

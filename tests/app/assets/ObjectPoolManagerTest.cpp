@@ -1,4 +1,4 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/ObjectPoolManager.h"
 
 #include "engine/assets/ResourcesFolder.h"

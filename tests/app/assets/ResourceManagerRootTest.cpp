@@ -1,5 +1,5 @@
-#include "AppTestEnvironment.h"
-#include "AssetTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "core/DalboVx.h"
 
 #include "engine/core/Clock.h"

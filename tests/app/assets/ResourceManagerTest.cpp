@@ -1,4 +1,4 @@
-#include "AssetTestEnvironment.h"
+#include "support/AssetTestEnvironment.h"
 #include "assets/LoadAsset.h"
 #include "assets/LoadedAssetBundle.h"
 #include "assets/ResourceManager.h"

@@ -1,4 +1,4 @@
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "boot/AgreementText.h"
 #include "boot/ThumbnailBatch.h"
 #include "catalog/CatalogPaths.h"

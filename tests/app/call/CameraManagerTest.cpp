@@ -1,8 +1,8 @@
 // The camera choreography of a call on a stepped clock: a call loaded from its bundles (clip,
 // voice, cues) plays its cues for the clip's length and ends once.
 #include "call/CameraManager.h"
-#include "catalog/CallBundles.h"
-#include "catalog/CatalogTestEnvironment.h"
+#include "support/CallBundles.h"
+#include "support/CatalogTestEnvironment.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"

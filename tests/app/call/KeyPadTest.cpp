@@ -1,6 +1,6 @@
-#include "ui/UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "call/KeyPad.h"
-#include "catalog/CallBundles.h"
+#include "support/CallBundles.h"
 #include "ui/UiTemplates.h"
 
 #include "engine/anim/Animator.h"

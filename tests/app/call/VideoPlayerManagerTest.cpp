@@ -1,6 +1,6 @@
 #include "call/VideoPlayerManager.h"
 
-#include "../TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "VideoTestScene.h"
 #include "catalog/Character.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An engine on a fake clock for the video player's tests, with the helpers to wait for libmpv,
 // which plays in real time: frames are stepped until a condition holds or a deadline passes.
-#include "video/TestVideos.h"
+#include "support/TestVideos.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

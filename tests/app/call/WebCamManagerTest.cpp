@@ -1,9 +1,9 @@
-#include "SourceResources.h"
+#include "support/SourceResources.h"
 #include "call/WebCamManager.h"
 #include "platform/DesktopPermission.h"
 #include "platform/PermissionCheck.h"
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/camera/SyntheticCameraService.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopScreen.h"

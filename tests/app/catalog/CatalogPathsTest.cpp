@@ -1,6 +1,6 @@
 // Content ids and image addresses from the server become paths only when they stay inside
 // their folders.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "catalog/CatalogPaths.h"
 
 #include <gtest/gtest.h>

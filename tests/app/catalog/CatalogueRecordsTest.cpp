@@ -1,5 +1,5 @@
 // How a server category or content is taken into a kept record.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "catalog/CategoryData.h"
 #include "catalog/CharacterData.h"
 #include "network/models/ContentsInfo.h"

@@ -1,12 +1,12 @@
 // A content's download end to end: the package served on loopback, streamed into its file by
 // the request manager, routed to its item by request id, unpacked into the data directory by
 // the unzip worker, and reported each frame to its watcher.
-#include "CatalogTestEnvironment.h"
+#include "support/CatalogTestEnvironment.h"
 #include "core/FileConstants.h"
-#include "network/BigFileTransferArchives.h"
-#include "persist/VxFunction.h"
+#include "support/BigFileTransferArchives.h"
+#include "core/VxFunction.h"
 
-#include "net/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "engine/core/Log.h"
 

@@ -1,5 +1,5 @@
 // Where an item's files lie, whether it counts as downloaded, and its old-generation folder.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "catalog/Character.h"
 
 #include "engine/core/Log.h"

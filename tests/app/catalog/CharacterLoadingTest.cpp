@@ -1,7 +1,7 @@
 // Loading a call for playback: its character object and a random background come from their
 // bundles through the asset manager, and the manager places them in the scene.
-#include "CallBundles.h"
-#include "CatalogTestEnvironment.h"
+#include "support/CallBundles.h"
+#include "support/CatalogTestEnvironment.h"
 #include "call/CameraManager.h"
 
 #include "engine/core/Log.h"

@@ -1,10 +1,10 @@
 // The catalogue: save files, the merge with the server, the rebuild with request ids, lookups
 // and the routing of download answers.
-#include "CatalogTestEnvironment.h"
+#include "support/CatalogTestEnvironment.h"
 #include "call/VideoPlayerManager.h"
 #include "core/FileConstants.h"
 #include "network/DownloadResponse.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 
 #include "engine/core/Log.h"
 

@@ -1,7 +1,7 @@
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "core/DalboVx.h"
 #include "core/FileConstants.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/VxInterpreter.h"
 
 #include "engine/core/Clock.h"

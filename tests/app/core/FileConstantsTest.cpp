@@ -1,6 +1,6 @@
 #include "core/FileConstants.h"
 
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/OldConstants.h"
 
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // What the worker makes of an archive's entries: names, folders, links, damage and targets
 // it cannot write.
-#include "BigFileTransferArchives.h"
+#include "support/BigFileTransferArchives.h"
 
 #include "engine/core/Log.h"
-#include "platform/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The worker's queue: order, duplicates, progress, cancellation and stopping.
-#include "BigFileTransferArchives.h"
+#include "support/BigFileTransferArchives.h"
 
 #include "engine/core/Log.h"
 #include "network/ZipExtractor.h"

@@ -117,7 +117,7 @@ TEST_F(C2SPacketTest, DownloadsFetchTheirAddressIntoTheFile) {
         EXPECT_EQ(seen.download->reqId, requestId);
         EXPECT_FALSE(seen.download->data.has_value());
         EXPECT_EQ(content.Targets().back(), c.target);
-        EXPECT_EQ(webtest::ReadFile(file), std::string("package of ") + c.target);
+        EXPECT_EQ(ReadFile(file), std::string("package of ") + c.target);
         ++requestId;
     }
 }
@@ -224,8 +224,8 @@ TEST_F(C2SPacketTest, GenericRequestCarriesItsArguments) {
         ASSERT_TRUE(seen.download.has_value());
         EXPECT_EQ(seen.download->reqId, seen.seqId == C2S::C_CONTENTS_DOWNLOAD ? 55 : -1);
     }
-    EXPECT_EQ(webtest::ReadFile(files.Path() / "f1"), "plain");
-    EXPECT_EQ(webtest::ReadFile(files.Path() / "f2"), "plain");
+    EXPECT_EQ(ReadFile(files.Path() / "f1"), "plain");
+    EXPECT_EQ(ReadFile(files.Path() / "f2"), "plain");
     const webtest::Heard* direct = nullptr;
     for (const webtest::Heard& heard : observer.responses)
         if (heard.directly) direct = &heard;

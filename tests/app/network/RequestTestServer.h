@@ -9,7 +9,7 @@
 //   /slow              answers only once Release() is called
 //   /echo              the method, the content type, header X-Test and the body, one a line
 // Answers that wait are let go when the server stops.
-#include "net/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -10,7 +10,7 @@
 #include "network/DownloadResponse.h"
 #include "network/JsonResponse.h"
 
-#include "net/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <map>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "RequestTestServer.h"
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "network/WebRequestParam.h"
 

@@ -4,9 +4,10 @@
 // that records what it hears, and test response classes on protocol ids the application leaves
 // unassigned.
 #include "RequestTestServer.h"
-#include "TestDataDirectory.h"
+#include "support/Files.h"
+#include "support/TestDataDirectory.h"
 
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "network/WebConstants.h"
 #include "network/WebManager.h"
@@ -114,11 +115,6 @@ public:
 private:
     WebRequestEvent<ResultArgs>::Subscription subscription_;
 };
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class WebTest : public engine::test::EngineTest {
 protected:

@@ -1,6 +1,6 @@
 #include "persist/NotificationData.h"
 
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/FileConstants.h"
 #include "engine/platform/FilePreferenceStore.h"
 #include "network/models/VersionInfoResult.h"
-#include "persist/VxFunction.h"
+#include "persist/SaveFiles.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -53,7 +53,7 @@ protected:
         engine::FilePreferenceStore preferences(PathOf(preferencesName));
         const VersionInfoResult versions[] = {SaveVersion(0), SaveVersion(1)};
         for (int round = 0;; ++round) {
-            VxFunction::SaveData(saveName, versions[round % 2]);
+            SaveFiles::SaveData(saveName, versions[round % 2]);
             SavePreferences(preferences, round % 2);
         }
     }
@@ -93,7 +93,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesEachFileWholeAndTheNextStartRemovesItsLef
     {
         engine::FilePreferenceStore store(PathOf(preferencesName));
         for (int v : {0, 1}) {
-            VxFunction::SaveData(saveName, SaveVersion(v));
+            SaveFiles::SaveData(saveName, SaveVersion(v));
             SavePreferences(store, v);
             save.bytes[v] = Read(saveName);
             preferences.bytes[v] = Read(preferencesName);
@@ -138,7 +138,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesEachFileWholeAndTheNextStartRemovesItsLef
     // The next start reads both files, whatever version they hold, and clears the leftovers.
     const bool saveExists = std::filesystem::exists(PathOf(saveName));
     bool loaded = false;
-    const auto kept = VxFunction::LoadData<VersionInfoResult>(saveName, loaded);
+    const auto kept = SaveFiles::LoadData<VersionInfoResult>(saveName, loaded);
     EXPECT_EQ(kept.has_value(), saveExists);
     EXPECT_EQ(loaded, saveExists);
     const bool preferencesExist = std::filesystem::exists(PathOf(preferencesName));

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh data directory per test, with helpers to read and write its files byte for byte.
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 
 #include <gtest/gtest.h>
 

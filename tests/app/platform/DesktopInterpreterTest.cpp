@@ -1,4 +1,4 @@
-#include "TestDataDirectory.h"
+#include "support/TestDataDirectory.h"
 #include "core/AppSettings.h"
 #include "core/ApplicationConstants.h"
 #include "platform/DesktopInterpreter.h"

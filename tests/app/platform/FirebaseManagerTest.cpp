@@ -1,6 +1,6 @@
 #include "platform/FirebaseManager.h"
 
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

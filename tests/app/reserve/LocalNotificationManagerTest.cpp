@@ -1,6 +1,6 @@
 #include "reserve/LocalNotificationManager.h"
 
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

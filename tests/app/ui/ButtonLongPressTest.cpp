@@ -1,4 +1,4 @@
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "ui/ButtonLongPress.h"
 
 #include "engine/scene/RectTransform.h"

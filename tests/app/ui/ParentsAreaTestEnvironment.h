@@ -2,7 +2,7 @@
 // The parents' area on the test world: a small catalogue (two call categories, one song
 // category) of which the chosen contents are on the device, the settings page opened as the
 // gate opens it, and finders for what the pages show.
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "catalog/Character.h"
 #include "catalog/CharacterManager.h"
 #include "network/models/ContentsInfo.h"

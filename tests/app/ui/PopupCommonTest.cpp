@@ -1,5 +1,5 @@
-#include "UiTestEnvironment.h"
-#include "persist/VxFunction.h"
+#include "support/UiTestEnvironment.h"
+#include "ui/Popups.h"
 #include "ui/BaseUI.h"
 #include "ui/ClickSound.h"
 #include "ui/PopupCommon.h"
@@ -20,7 +20,7 @@ enum class Act { TapConfirm, TapCancel, Back };
 class PopupCommonTest : public UiTestEnvironment {
 protected:
     PopupCommon& Show(int buttonNum, const std::string& confirmText = "", const std::string& cancelText = "") {
-        PopupCommon* popup = VxFunction::ShowMessagePopup(
+        PopupCommon* popup = Popups::ShowMessagePopup(
             mainCanvas, "제목", "내용", [this] { calls.push_back("confirm"); }, [this] { calls.push_back("cancel"); },
             buttonNum, confirmText, cancelText);
         if (!popup) throw std::runtime_error("PopupCommon did not open");
@@ -109,8 +109,8 @@ TEST_F(PopupCommonTest, OnlyTheTopmostPopupClosesOnTheBackKey) {
 
 TEST_F(PopupCommonTest, ACallbackMayOpenTheNextPopup) {
     PopupCommon* next = nullptr;
-    PopupCommon* first = VxFunction::ShowMessagePopup(
-        mainCanvas, "업데이트", "새 버전", [&] { next = VxFunction::ShowMessagePopup(mainCanvas, "알림", "다음", {}, {}, 1); },
+    PopupCommon* first = Popups::ShowMessagePopup(
+        mainCanvas, "업데이트", "새 버전", [&] { next = Popups::ShowMessagePopup(mainCanvas, "알림", "다음", {}, {}, 1); },
         {}, 2);
     Frame();
     engine::Handle<engine::GameObject> firstRoot(first->GetGameObject());
@@ -149,7 +149,7 @@ TEST_F(PopupCommonTest, MainPopupShowsTheChosenButtonOfEachSide) {
         {2, static_cast<ConfirmBtnState>(7), static_cast<CancelBtnState>(9), "confirm close"},
     };
     for (const Case& c : cases) {
-        PopupMainCommon* popup = VxFunction::ShowCommonPopup(mainCanvas, "달보", "전화", {}, {}, c.buttonNum, c.confirm, c.cancel);
+        PopupMainCommon* popup = Popups::ShowCommonPopup(mainCanvas, "달보", "전화", {}, {}, c.buttonNum, c.confirm, c.cancel);
         ASSERT_NE(popup, nullptr);
         Frame();
         std::string shown;
@@ -171,13 +171,13 @@ TEST_F(PopupCommonTest, MainPopupShowsTheChosenButtonOfEachSide) {
 
 TEST_F(PopupCommonTest, MainPopupConnectConfirmsAndRefuseCancels) {
     std::vector<std::string> seen;
-    PopupMainCommon* call = VxFunction::ShowCommonPopup(
+    PopupMainCommon* call = Popups::ShowCommonPopup(
         mainCanvas, "달보", "전화", [&] { seen.push_back("connect"); }, [&] { seen.push_back("refuse"); }, 2,
         ConfirmBtnState::CALL, CancelBtnState::CALL);
     Frame();
     Tap(*call->connectBtn);
     RunFor(0.5);
-    PopupMainCommon* again = VxFunction::ShowCommonPopup(
+    PopupMainCommon* again = Popups::ShowCommonPopup(
         mainCanvas, "달보", "전화", [&] { seen.push_back("connect"); }, [&] { seen.push_back("refuse"); }, 2,
         ConfirmBtnState::CALL, CancelBtnState::CALL);
     Frame();

@@ -1,5 +1,5 @@
-#include "UiTestEnvironment.h"
-#include "net/LoopbackServer.h"
+#include "support/UiTestEnvironment.h"
+#include "support/LoopbackServer.h"
 #include "persist/SaveManager.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupEvent.h"

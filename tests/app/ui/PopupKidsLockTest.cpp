@@ -1,4 +1,4 @@
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupKidsLock.h"
 #include "ui/UiTemplates.h"

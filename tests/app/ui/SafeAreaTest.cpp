@@ -1,4 +1,4 @@
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "ui/NotchPanel.h"
 #include "ui/SafeAreaExtension.h"
 

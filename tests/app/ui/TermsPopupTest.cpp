@@ -1,6 +1,6 @@
 // The terms and privacy pages: the server's body shown with its escapes turned into breaks, and
 // the back key closing them from the view stack.
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "network/JsonResponse.h"
 #include "network/WebRequestState.h"
 #include "ui/BaseUI.h"

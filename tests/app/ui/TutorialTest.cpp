@@ -1,4 +1,4 @@
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "persist/SaveManager.h"
 #include "ui/BaseUI.h"
 #include "ui/Tutorial.h"

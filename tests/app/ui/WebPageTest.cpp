@@ -1,6 +1,6 @@
 // The notice and FAQ pages: their view's margin under the title bar, the address they open.
 #include "FakeWebView.h"
-#include "UiTestEnvironment.h"
+#include "support/UiTestEnvironment.h"
 #include "ui/BaseUI.h"
 #include "ui/WebPage.h"
 #include "ui/WebViewManager.h"

@@ -1,5 +1,5 @@
 // The web views by name and what each view loads.
-#include "AppTestEnvironment.h"
+#include "support/AppTestEnvironment.h"
 #include "FakeWebView.h"
 #include "ui/WebViewManager.h"
 

@@ -1,6 +1,6 @@
 #include "engine/anim/Animation.h"
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"

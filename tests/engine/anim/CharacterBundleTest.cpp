@@ -1,6 +1,6 @@
 // A call's character object as it comes in a bundle: an Animation whose clip and sprite keys,
 // and an AudioSource whose voice, are assets of the same bundle.
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "../assets/AssetTestFiles.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetBundle.h"

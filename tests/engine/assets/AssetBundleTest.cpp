@@ -327,7 +327,7 @@ TEST_F(AssetBundleTest, AnAbandonedOperationIsDropped) {
 }
 
 TEST_F(AssetBundleTest, AManifestBundleAnswersEachBundlesDependencies) {
-    WriteText(dir / "deps.json", R"({ "bundles": {
+    WriteFile(dir / "deps.json", R"({ "bundles": {
         "Character.movra3d": ["skin.movra3d", "voice.movra3d"],
         "skin.movra3d": ["shared.movra3d"],
         "voice.movra3d": [] } })");
@@ -394,7 +394,7 @@ class BrokenBundleTest : public AssetBundleTest {};
 
 TEST_F(BrokenBundleTest, AMissingOrDamagedFileFailsToOpenWithAMessageNamingIt) {
     const Bytes good = ReadBytes(file);
-    WriteText(dir / "garbage.movra3d", "this is not a zip archive at all");
+    WriteFile(dir / "garbage.movra3d", "this is not a zip archive at all");
     WriteBytes(dir / "truncated.movra3d", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
     WriteZip(dir / "noindex.movra3d", {{"data/a.bytes", "a"}});
     WriteZip(dir / "otherversion.movra3d", {{"movra3d.json", R"({"format": "movra3d", "version": 7, "assets": []})"}});

@@ -1,6 +1,6 @@
 #include "engine/assets/AssetFields.h"
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "AssetTestFiles.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWriter.h"

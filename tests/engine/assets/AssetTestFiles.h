@@ -1,7 +1,7 @@
 #pragma once
 // Files for the asset tests: a 2 × 2 PNG, WAV and Ogg Vorbis headers of known lengths, zip
 // containers written entry by entry (for damaged bundles), and a sample content folder.
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <cstdint>
 #include <filesystem>

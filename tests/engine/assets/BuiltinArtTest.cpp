@@ -1,7 +1,7 @@
 // The app's own pictures and sounds in resources/: every sprite and sound that the screens load
 // by name is there, decodes the way the app decodes it, has the agreed size, and sounds right
 // (levels, loops without a seam, the telephone keys' two tones, the notes' pitches).
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "../templates/TemplateTestTypes.h"
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/audio/AudioClip.h"

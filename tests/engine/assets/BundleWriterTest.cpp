@@ -53,7 +53,7 @@ TEST(BundleWriterTest, NamesAreLowerCasedSoTwoThatDifferOnlyInCaseCollide) {
 TEST(BundleWriterTest, AFolderFileThatDoesNotPackNamesTheFile) {
     TempDirectory dir;
     WriteSampleContent(dir.Path());
-    WriteText(dir / "Assets/readme.txt", "notes");
+    WriteFile(dir / "Assets/readme.txt", "notes");
     BundleWriter writer;
     std::string error;
     EXPECT_FALSE(writer.AddFolder(dir.Path(), error));
@@ -84,7 +84,7 @@ TEST(BundleWriterTest, AManifestWithBadEntriesIsRefusedNamingTheFile) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        WriteText(dir / "manifest.json", text);
+        WriteFile(dir / "manifest.json", text);
         BundleWriter writer;
         std::string error;
         EXPECT_FALSE(writer.AddManifestFile(dir / "manifest.json", error));
@@ -119,7 +119,7 @@ TEST_F(BundleToolTest, PackThenListShowsEveryAssetAndTheDependencies) {
     // The tool knows the application's component types, not the tests'.
     WriteBytes(dir / "content/Assets/Resource_Editor/Contents/Dalbo/Dalbo_0001.quabe",
                ToBytes(R"({"name": "Dalbo", "children": [{"name": "Head"}]})"));
-    WriteText(dir / "content/manifest.json",
+    WriteFile(dir / "content/manifest.json",
               R"({"bundles": {"Assets/Resource_Editor/Contents/Dalbo/dalbo_0001.quabe.movra3d": ["shared.movra3d"]}})");
     const std::filesystem::path out = dir / "out/dalbo_0001.quabe.movra3d";
 
@@ -144,7 +144,7 @@ TEST_F(BundleToolTest, PackThenListShowsEveryAssetAndTheDependencies) {
 
 TEST_F(BundleToolTest, AManifestOptionMakesAManifestOnlyBundle) {
     std::filesystem::create_directories(dir / "empty");
-    WriteText(dir / "deps.json", R"({"bundles": {"a.movra3d": ["b.movra3d", "c.movra3d"]}})");
+    WriteFile(dir / "deps.json", R"({"bundles": {"a.movra3d": ["b.movra3d", "c.movra3d"]}})");
     Run pack = Tool("pack " + Quoted(dir / "empty") + " " + Quoted(dir / "Android") + " --manifest " + Quoted(dir / "deps.json"));
     ASSERT_EQ(pack.status, 0) << pack.output;
     Run list = Tool("list " + Quoted(dir / "Android"));
@@ -154,7 +154,7 @@ TEST_F(BundleToolTest, AManifestOptionMakesAManifestOnlyBundle) {
 TEST_F(BundleToolTest, FailuresAndWrongCommandLinesExitWithTheirStatus) {
     std::filesystem::create_directories(dir / "empty");
     WriteBytes(dir / "bad/Face.png", ToBytes("no picture"));
-    WriteText(dir / "junk.movra3d", "junk");
+    WriteFile(dir / "junk.movra3d", "junk");
     struct Case {
         std::string arguments;
         int status;

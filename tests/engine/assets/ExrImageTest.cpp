@@ -1,7 +1,7 @@
 #include "assets/ExrImage.h"
 
 #include "AssetTestFiles.h"
-#include "ExrTestFile.h"
+#include "support/ExrTestFile.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/render/Texture.h"

@@ -25,7 +25,7 @@ protected:
         WriteBytes(dir / "Data/levels.bytes", ToBytes("level data"));
         WriteBytes(dir / "UI/Popup/Character.json", ToBytes(CharacterTemplate("Character")));
         WriteBytes(dir / "Data/notes.json", ToBytes(R"({"a": 1})"));
-        WriteText(dir / "secret.bytes", "outside");
+        WriteFile(dir / "secret.bytes", "outside");
     }
 
     template <class Operation>
@@ -107,7 +107,7 @@ TEST_F(ResourcesFolderTest, MissingPathsWrongTypesAndPathsOutsideTheFolderFail) 
 }
 
 TEST_F(ResourcesFolderTest, ADamagedResourceFailsNamingItsFile) {
-    WriteText(dir / "UI/broken.png", "not a picture");
+    WriteFile(dir / "UI/broken.png", "not a picture");
     AssetResult now = folder.Load("UI/broken", AssetType::Texture);
     EXPECT_THAT(now.error, HasSubstr("the texture \"UI/broken\" does not load"));
     auto later = folder.LoadAsync("UI/broken", AssetType::Texture);

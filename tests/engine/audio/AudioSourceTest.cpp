@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "../assets/AssetTestFiles.h"
 #include "OggVorbisFile.h"
 #include "audio/MixerOutput.h"

@@ -1,6 +1,6 @@
 #include "engine/camera/V4l2CameraService.h"
 
-#include "../platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@ TEST(V4l2CameraService, AFolderWithoutCaptureDevicesHasNoCameras) {
     EXPECT_TRUE(V4l2CameraService(folder.Path()).Devices().empty());
 
     // Files that only look like devices, and names that are not video devices.
-    WriteText(folder / "video0", "not a device");
+    WriteFile(folder / "video0", "not a device");
     std::filesystem::create_directory(folder / "video1");
-    WriteText(folder / "videoX", "");
-    WriteText(folder / "null", "");
+    WriteFile(folder / "videoX", "");
+    WriteFile(folder / "null", "");
     EXPECT_TRUE(V4l2CameraService(folder.Path()).Devices().empty());
     EXPECT_TRUE(V4l2CameraService(folder / "missing").Devices().empty());
 

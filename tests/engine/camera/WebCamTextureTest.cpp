@@ -1,6 +1,6 @@
 #include "engine/camera/WebCamTexture.h"
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "camera/TestPattern.h"
 #include "engine/camera/SyntheticCameraService.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,5 @@
 // The blocking GET of the network probe: no engine, no frames.
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/net/WebRequest.h"
 
 #include <gmock/gmock.h>

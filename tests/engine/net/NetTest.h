@@ -2,7 +2,7 @@
 // A fresh engine on a fake clock with frame stepping for web requests: the network thread
 // works in real time, so StepUntil runs frames until a condition holds, giving the thread a
 // moment between frames; the frame count bounds the wait.
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/net/WebRequest.h"
 
 #include <chrono>

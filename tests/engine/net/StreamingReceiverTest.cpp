@@ -1,6 +1,6 @@
 // Web requests with a streaming receiver: order of the callbacks, back-pressure, stopping and
 // aborting, against a loopback server with frames stepped on the fake clock.
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "NetTest.h"
 #include "engine/core/Log.h"
 #include "net/Transfer.h"

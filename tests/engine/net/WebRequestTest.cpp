@@ -1,5 +1,5 @@
 // Web requests in memory against a loopback server, with frames stepped on the fake clock.
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "NetTest.h"
 #include "engine/core/Log.h"
 

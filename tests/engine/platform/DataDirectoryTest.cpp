@@ -1,6 +1,6 @@
 #include "engine/platform/DataDirectory.h"
 
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(DataDirectory, ARelativeExplicitPathIsMadeAbsolute) {
 
 TEST(DataDirectory, AFolderThatCannotBeMadeOrWrittenIsAClearError) {
     TempDirectory folder;
-    WriteText(folder / "file", "");
+    WriteFile(folder / "file", "");
     struct Case {
         std::filesystem::path path;
         std::string reason;

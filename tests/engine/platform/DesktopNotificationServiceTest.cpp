@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include "FileSizeLimit.h"
-#include "TempDirectory.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,7 @@ TEST_F(DesktopNotificationServiceTest, RefusesRequestsItCannotKeep) {
 
 TEST_F(DesktopNotificationServiceTest, AScheduleThatCannotBeWrittenChangesNothing) {
     ASSERT_TRUE(service_->Schedule(Request(1, 1000)));
-    const std::string saved = ReadText(File());
+    const std::string saved = ReadFile(File());
     NotificationRequest huge = Request(1, 9000);
     huge.message = std::string(2 << 20, 'x');
     engine::LogCapture log;
@@ -192,7 +192,7 @@ TEST_F(DesktopNotificationServiceTest, AScheduleThatCannotBeWrittenChangesNothin
         EXPECT_FALSE(service_->Schedule(huge));
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "notifications not saved"));
-    EXPECT_EQ(ReadText(File()), saved);
+    EXPECT_EQ(ReadFile(File()), saved);
     ASSERT_EQ(service_->ScheduledNotifications().size(), 1u);
     EXPECT_EQ(service_->ScheduledNotifications()[0].request, Request(1, 1000));
 }
@@ -206,18 +206,18 @@ TEST_F(DesktopNotificationServiceTest, ADamagedFileIsSetAsideAndTheServiceStarts
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content);
-        WriteText(File(), content);
+        WriteFile(File(), content);
         engine::LogCapture log;
         const auto service = Open();
         EXPECT_TRUE(service->ScheduledNotifications().empty());
         EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
-        EXPECT_EQ(ReadText(File().string() + ".corrupt"), content);
+        EXPECT_EQ(ReadFile(File().string() + ".corrupt"), content);
     }
     // A file whose entry names an unknown day is damaged too.
     ASSERT_TRUE(service_->Schedule(Request(1, 1000, kDay, {"Monday"})));
-    std::string text = ReadText(File());
+    std::string text = ReadFile(File());
     text.replace(text.find("Monday"), 6, "Mooday");
-    WriteText(File(), text);
+    WriteFile(File(), text);
     EXPECT_TRUE(Open()->ScheduledNotifications().empty());
 }
 

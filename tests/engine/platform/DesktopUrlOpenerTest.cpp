@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopUrlOpener.h"
@@ -39,7 +39,7 @@ TEST(DesktopUrlOpenerTest, OnlyWebAndMailAddressesWithoutControlCharactersAreOpe
 class DesktopUrlOpenerLaunchTest : public ::testing::Test {
 protected:
     DesktopUrlOpenerLaunchTest() {
-        WriteText(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (temp / "args.tmp").string() + "\"\nmv \"" +
+        WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (temp / "args.tmp").string() + "\"\nmv \"" +
                                (temp / "args.tmp").string() + "\" \"" + result.string() + "\"\n");
         ::chmod(program.c_str(), 0700);
     }
@@ -49,7 +49,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!std::filesystem::exists(result) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return ReadText(result);
+        return ReadFile(result);
     }
 
     TempDirectory temp;

@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include "engine/core/AtomicFile.h"
 #include "engine/platform/DeviceIdentity.h"
@@ -28,14 +28,14 @@ protected:
 
 // Changing the derivation would give every installation a new id: the value is pinned.
 TEST_F(DeviceIdentityTest, IsTheSaltedHashOfTheMachineIdAndNeverTheMachineId) {
-    WriteText(machineIdFile, std::string(kMachineId) + "\n");
+    WriteFile(machineIdFile, std::string(kMachineId) + "\n");
     const std::string id = Id();
     EXPECT_EQ(id, "5e2b7e167ad93839a09733aa5e3b0650");
     EXPECT_EQ(Id(), id);
     EXPECT_EQ(id.find(kMachineId), std::string::npos);
     EXPECT_EQ(Id("com.example.other"), "b07f6fe96861332c55b7c5ac58ca9e9b");
     // The machine id's letter case does not matter.
-    WriteText(machineIdFile, "0123456789ABCDEF0123456789ABCDEF\n");
+    WriteFile(machineIdFile, "0123456789ABCDEF0123456789ABCDEF\n");
     EXPECT_EQ(Id(), id);
     // Nothing is written when the machine has an id.
     EXPECT_FALSE(std::filesystem::exists(dataDirectory / engine::kInstallationIdFileName));
@@ -46,12 +46,12 @@ TEST_F(DeviceIdentityTest, WithoutAUsableMachineIdTheInstallationKeepsItsOwn) {
                                  "0123456789abcdef0123456789abcde\n", "0123456789abcdef0123456789abcdeg\n", nullptr}) {
         SCOPED_TRACE(contents ? contents : "(no file)");
         std::filesystem::remove(dataDirectory / engine::kInstallationIdFileName);
-        if (contents) WriteText(machineIdFile, contents);
+        if (contents) WriteFile(machineIdFile, contents);
         else std::filesystem::remove(machineIdFile);
 
         const std::string id = Id();
         EXPECT_EQ(id.size(), 32u);
-        const std::string installationId = ReadText(dataDirectory / engine::kInstallationIdFileName);
+        const std::string installationId = ReadFile(dataDirectory / engine::kInstallationIdFileName);
         EXPECT_EQ(installationId.size(), 32u);
         EXPECT_EQ(id.find(installationId), std::string::npos);
         // Stable for the installation, and the salt still separates applications.
@@ -61,9 +61,9 @@ TEST_F(DeviceIdentityTest, WithoutAUsableMachineIdTheInstallationKeepsItsOwn) {
 }
 
 TEST_F(DeviceIdentityTest, ADamagedInstallationIdIsReplaced) {
-    WriteText(dataDirectory / engine::kInstallationIdFileName, "not an id");
+    WriteFile(dataDirectory / engine::kInstallationIdFileName, "not an id");
     const std::string id = Id();
-    EXPECT_EQ(ReadText(dataDirectory / engine::kInstallationIdFileName).size(), 32u);
+    EXPECT_EQ(ReadFile(dataDirectory / engine::kInstallationIdFileName).size(), 32u);
     EXPECT_EQ(Id(), id);
 }
 

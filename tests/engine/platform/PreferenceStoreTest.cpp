@@ -2,8 +2,8 @@
 #include "engine/platform/FilePreferenceStore.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 
-#include "FileSizeLimit.h"
-#include "TempDirectory.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST_F(FilePreferenceStoreTest, AFailedSaveLeavesTheOldFileAndSavesLater) {
     FilePreferenceStore store(File());
     store.SetInt("agreement", 1);
     store.Save();
-    const std::string saved = ReadText(File());
+    const std::string saved = ReadFile(File());
 
     store.SetString("big", std::string(2 << 20, 'x'));
     engine::LogCapture log;
@@ -114,7 +114,7 @@ TEST_F(FilePreferenceStoreTest, AFailedSaveLeavesTheOldFileAndSavesLater) {
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences not saved"));
     EXPECT_TRUE(log.Contains(File().string()));
-    EXPECT_EQ(ReadText(File()), saved);
+    EXPECT_EQ(ReadFile(File()), saved);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1)
         << "no temporary file is left behind";
 
@@ -134,7 +134,7 @@ TEST_F(FilePreferenceStoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content);
-        WriteText(File(), content);
+        WriteFile(File(), content);
         engine::LogCapture log;
 
         FilePreferenceStore store(File());
@@ -142,7 +142,7 @@ TEST_F(FilePreferenceStoreTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(store.HasKey("agreement"));
         EXPECT_TRUE(log.Contains(LogLevel::Error, File().string()));
         EXPECT_FALSE(std::filesystem::exists(File()));
-        EXPECT_EQ(ReadText(File().string() + ".corrupt"), content);
+        EXPECT_EQ(ReadFile(File().string() + ".corrupt"), content);
 
         store.SetInt("agreement", 1);
         store.Save();

@@ -3,8 +3,9 @@
 
 #include "engine/core/Log.h"
 
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -105,12 +106,12 @@ TEST(DesktopPushService, TheTokenIsMadeOncePerDataDirectory) {
 
 TEST(DesktopPushService, ADamagedTokenFileGivesANewToken) {
     TempDirectory folder;
-    WriteText(folder / DesktopPushService::kTokenFileName, "short");
+    WriteFile(folder / DesktopPushService::kTokenFileName, "short");
     engine::LogCapture log;
     const std::string token = TokenOf(folder.Path());
     EXPECT_EQ(token.size(), 64u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "token file"));
-    EXPECT_EQ(ReadText(folder / DesktopPushService::kTokenFileName), token);
+    EXPECT_EQ(ReadFile(folder / DesktopPushService::kTokenFileName), token);
 }
 
 TEST(DesktopPushService, EachListenerGetsTheTokenOnceOnTheServicesThread) {
@@ -208,14 +209,32 @@ TEST(DesktopPushService, AThrowingCallbackIsLoggedAndTheServiceGoesOn) {
 TEST(DesktopPushService, NoEventReachesAListenerAfterRemoveListener) {
     TempDirectory folder;
     DesktopPushService service(folder.Path());
+    // Each listener notes a call that comes once RemoveListener has returned; it is also
+    // destroyed at once, so the sanitizer builds catch a late call into freed memory.
+    struct Leaving : engine::PushListener {
+        std::atomic<bool> removed{false};
+        std::atomic<int>* lateCalls = nullptr;
+        void OnTokenReceived(const std::string&) override { Note(); }
+        void OnMessageReceived(const std::string&) override { Note(); }
+        void Note() {
+            if (removed) ++*lateCalls;
+        }
+    };
+    std::atomic<int> lateCalls{0};
+    RecordingListener staying;
+    service.AddListener(&staying);
     for (int round = 0; round < 50; ++round) {
-        auto listener = std::make_unique<RecordingListener>();
+        auto listener = std::make_unique<Leaving>();
+        listener->lateCalls = &lateCalls;
         service.AddListener(listener.get());
         for (int i = 0; i < 20; ++i) service.Deliver("flood");
         service.RemoveListener(listener.get());
-        listener.reset();  // the sanitizer build catches a late call
+        listener->removed = true;
+        listener.reset();
     }
     service.WaitUntilIdle();
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_EQ(staying.Messages().size(), 50u * 20u) << "a listener that stays hears every message";
 }
 
 TEST(DesktopPushService, AHandlerMayRemoveItsOwnListener) {

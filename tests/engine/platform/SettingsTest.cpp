@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ Settings::Defaults AppDefaults() {
 
 TEST(Settings, EachSourceOverridesTheOnesBefore) {
     TempDirectory folder;
-    WriteText(folder / "dalbo.conf",
+    WriteFile(folder / "dalbo.conf",
               "# the local content server\n"
               "server.base_url = http://file\n"
               "  probe.url=http://file/probe  \n"
@@ -69,7 +69,7 @@ TEST(Settings, EnvironmentNamesAreUpperCaseWithUnderscores) {
 
 TEST(Settings, AConfigFileValueMayContainEqualsAndBeEmpty) {
     TempDirectory folder;
-    WriteText(folder / "dalbo.conf", "server.base_url = http://host/?a=b\nsupport.mail =\n");
+    WriteFile(folder / "dalbo.conf", "server.base_url = http://host/?a=b\nsupport.mail =\n");
     const Settings settings = Settings::Load(AppDefaults(), ConfigFile(folder / "dalbo.conf"));
     EXPECT_EQ(settings.Get("server.base_url"), "http://host/?a=b");
     EXPECT_EQ(settings.Get("support.mail"), "");
@@ -77,7 +77,7 @@ TEST(Settings, AConfigFileValueMayContainEqualsAndBeEmpty) {
 
 TEST(Settings, UnknownKeysAndMalformedLinesInTheFileAreWarnedAbout) {
     TempDirectory folder;
-    WriteText(folder / "dalbo.conf", "server.base_uri = http://typo\njust some words\napp.id = com.other\n");
+    WriteFile(folder / "dalbo.conf", "server.base_uri = http://typo\njust some words\napp.id = com.other\n");
     engine::LogCapture log;
 
     const Settings settings = Settings::Load(AppDefaults(), ConfigFile(folder / "dalbo.conf"));

@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderTarget.h"
 
-#include "ReferenceImage.h"
+#include "support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

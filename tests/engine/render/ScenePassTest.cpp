@@ -1,4 +1,4 @@
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Renderer.h"

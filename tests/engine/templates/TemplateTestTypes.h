@@ -1,7 +1,7 @@
 #pragma once
 // Test-only component types that templates and animators in the tests refer to (registered as
 // "TemplateTest.<Name>"), and where the test templates live.
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/reflect/FieldValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

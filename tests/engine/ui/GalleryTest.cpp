@@ -1,4 +1,4 @@
-#include "../render/ReferenceImage.h"
+#include "support/ReferenceImage.h"
 #include "../templates/TemplateTestTypes.h"
 #include "UiTest.h"
 #include "engine/assets/ResourcesFolder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A canvas over the reference layout on a fresh engine, helpers to build UI objects, and a
 // finger that presses, moves and lifts across stepped frames.
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"

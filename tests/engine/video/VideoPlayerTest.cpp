@@ -1,11 +1,11 @@
 #include "engine/video/VideoPlayer.h"
 
-#include "../EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "TestVideos.h"
+#include "support/TestVideos.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The engine's own HTML view: pages laid out by litehtml and drawn through the UI pass.
-#include "../net/LoopbackServer.h"
-#include "../platform/TempDirectory.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDirectory.h"
 #include "../ui/UiTest.h"
 #include "engine/core/Log.h"
 #include "engine/render/ReferenceLayout.h"
@@ -186,7 +186,7 @@ TEST_F(HtmlPageTest, TappingALinkAsksForItsAbsoluteAddressAndAFragmentLinkScroll
 TEST_F(HtmlPageTest, PicturesComeThroughWebRequestsAndAMissingOneLeavesThePageWhole) {
     LoopbackServer server;
     WritePicture(folder / "dot.png", 8, 8, 10);
-    const std::string png = ReadText(folder / "dot.png");
+    const std::string png = ReadFile(folder / "dot.png");
     server.Routes().Get("/dot.png", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(png, "image/png");
     });

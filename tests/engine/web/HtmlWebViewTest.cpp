@@ -1,6 +1,6 @@
 // The desktop web view behind the engine's web-view interface: loading reports, errors, margins.
-#include "../net/LoopbackServer.h"
-#include "../platform/TempDirectory.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDirectory.h"
 #include "../ui/UiTest.h"
 #include "engine/core/Log.h"
 #include "engine/render/ReferenceLayout.h"
@@ -121,7 +121,7 @@ TEST_F(HtmlWebViewTest, FailuresReachTheirCallbacksAndShowANotice) {
 TEST_F(HtmlWebViewTest, AFileAddressWithBlanksIsRead) {
     TempDirectory folder;
     std::filesystem::create_directories(folder / "my pages");
-    WriteText(folder / "my pages/notice.html", "<p>안녕</p>");
+    WriteFile(folder / "my pages/notice.html", "<p>안녕</p>");
     const auto view = factory.Create(settings);
     const std::string url = "file://" + (folder / "my pages/notice.html").string();
     std::string escaped = url;

@@ -1,7 +1,7 @@
 // What the boot's downloads leave on the device: the previous generation's contents fetched
 // again, and a resource package that would overwrite the application's own files refused.
 #include "BootFixture.h"
-#include "network/BigFileTransferArchives.h"
+#include "support/BigFileTransferArchives.h"
 
 #include "catalog/CharacterManager.h"
 #include "catalog/CatalogPaths.h"

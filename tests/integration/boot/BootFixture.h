@@ -5,11 +5,11 @@
 // the boot's screen) on a stepped clock, on a data directory of its own, and can boot again
 // on the same directory (a later start), stop the server, switch its faults or serve a changed
 // copy of the tree.
-#include "SmallKitTree.h"
-#include "AppTestEnvironment.h"
+#include "support/SmallKitTree.h"
+#include "support/AppTestEnvironment.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
-#include "SourceResources.h"
+#include "support/SourceResources.h"
 #include "boot/IntroManager.h"
 #include "boot/IntroScene.h"
 #include "core/AppSettings.h"
@@ -20,8 +20,8 @@
 #include "network/WebManager.h"
 #include "platform/DesktopPermission.h"
 #include "platform/PermissionCheck.h"
-#include "persist/VxFunction.h"
-#include "platform/TempDirectory.h"
+#include "core/VxFunction.h"
+#include "support/TempDirectory.h"
 #include "ui/PopupCommon.h"
 #include "ui/PopupMainCommon.h"
 

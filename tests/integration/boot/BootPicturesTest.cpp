@@ -1,7 +1,7 @@
 // The boot's screens as the desktop host draws them, against reference pictures in
 // tests/data/render/ (DALBO_UPDATE_REFERENCE_IMAGES=1 writes them anew; look at them first).
 #include "BootFixture.h"
-#include "render/ReferenceImage.h"
+#include "support/ReferenceImage.h"
 
 #include "engine/render/DrawList.h"
 #include "engine/render/PixelCanvas.h"

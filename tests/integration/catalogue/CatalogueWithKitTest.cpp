@@ -1,13 +1,13 @@
 // A call and a song of the sample content kit through the catalogue and the content server:
 // fetched and merged, downloaded, unpacked, counted as downloaded, loaded and played to their
 // end on a stepped clock.
-#include "KitCatalogueFixture.h"
+#include "support/KitCatalogueFixture.h"
 
 #include "call/CameraData.h"
 #include "call/DesktopOrbiPlayer.h"
 #include "call/OrbiPlayerBase.h"
 #include "call/OrbiPlayerManager.h"
-#include "persist/VxFunction.h"
+#include "core/VxFunction.h"
 #include "platform/MainThreadInvoke.h"
 
 #include "engine/anim/Animation.h"

@@ -1,7 +1,7 @@
 // Downloads of the sample content kit's packages that do not end well: cancelled while the
 // package trickles in, and a package that is not a zip. Either leaves the item not downloaded,
 // and its watcher hears the end with success false.
-#include "KitCatalogueFixture.h"
+#include "support/KitCatalogueFixture.h"
 
 #include "engine/core/Log.h"
 

@@ -1,8 +1,8 @@
 // The notice page with the sample kit's notice served by the content server: the desktop web
 // view loads it below the page's title bar on a notched 1080 x 2400 screen, and it scrolls by
 // dragging.
-#include "KitCatalogueFixture.h"
-#include "SourceResources.h"
+#include "support/KitCatalogueFixture.h"
+#include "support/SourceResources.h"
 #include "core/DalboVx.h"
 #include "ui/BaseUI.h"
 #include "ui/UiTemplates.h"

@@ -2,8 +2,8 @@
 // The main screen in the running engine with the sample content kit's catalogue (nine calls,
 // one song) served on loopback: the root and the catalogue as the boot leaves them, then the
 // scene "Main", driven by taps on named objects and stepped frames.
-#include "SmallKitTree.h"
-#include "KitCatalogueFixture.h"
+#include "support/SmallKitTree.h"
+#include "support/KitCatalogueFixture.h"
 
 #include "call/Main.h"
 #include "call/OrbiPlayerManager.h"

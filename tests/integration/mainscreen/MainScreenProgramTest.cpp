@@ -2,11 +2,11 @@
 // driven by a script as a user would: it boots (the terms agreed, the event popups hidden for
 // today), the main screen comes up, two calls download, one rings and is hung up by the hold,
 // a song downloads and plays to its end, and the back key's quit question ends the program.
-#include "SmallKitTree.h"
-#include "ChildProcess.h"
+#include "support/SmallKitTree.h"
+#include "support/ChildProcess.h"
 #include "ContentKit.h"
 #include "ContentServer.h"
-#include "platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

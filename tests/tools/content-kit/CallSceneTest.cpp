@@ -1,7 +1,7 @@
 // A generated call as the application shows it: the character's bundle and one of its
 // backgrounds instantiated under their parents, seen by the main camera from the first cue,
 // the animation running, drawn headless. The picture is saved in the test's temporary folder.
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "KitTestSupport.h"
 
 #include "call/DalboContentsInfo.h"

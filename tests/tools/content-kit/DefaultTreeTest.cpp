@@ -2,7 +2,7 @@
 // packages unpack to and what the application finds in them.
 #include "ChildProcess.h"
 #include "CueTimeline.h"
-#include "EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "KitTestSupport.h"
 #include "Plan.h"
 

@@ -3,7 +3,7 @@
 // JSON, packages unpacked with the application's unzip code, main-file paths derived from a
 // content id the way the application derives them.
 #include "ContentKit.h"
-#include "platform/TempDirectory.h"
+#include "support/TempDirectory.h"
 
 #include <nlohmann/json.hpp>
 

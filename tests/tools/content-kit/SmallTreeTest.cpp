@@ -86,7 +86,7 @@ TEST(ContentKitSmallTree, ATreeReplacesAnOlderTreeButNothingElse) {
 
     const std::filesystem::path tree = folder / "tree";
     ASSERT_TRUE(GenerateTree(tree, options, summary, error)) << error;
-    WriteText(tree / "stale.txt", "left from before");
+    WriteFile(tree / "stale.txt", "left from before");
     ASSERT_TRUE(GenerateTree(tree / "", options, summary, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(tree / "stale.txt")) << "the old tree is replaced whole";
     EXPECT_TRUE(std::filesystem::exists(tree / "api/version.json"));
@@ -97,12 +97,12 @@ TEST(ContentKitSmallTree, ATreeReplacesAnOlderTreeButNothingElse) {
 
     const std::filesystem::path foreign = folder / "documents";
     std::filesystem::create_directory(foreign);
-    WriteText(foreign / "letter.txt", "keep me");
+    WriteFile(foreign / "letter.txt", "keep me");
     EXPECT_FALSE(GenerateTree(foreign, options, summary, error));
     EXPECT_THAT(error, HasSubstr("holds no content tree"));
-    EXPECT_EQ(ReadText(foreign / "letter.txt"), "keep me");
+    EXPECT_EQ(ReadFile(foreign / "letter.txt"), "keep me");
 
-    WriteText(folder / "file", "a file");
+    WriteFile(folder / "file", "a file");
     EXPECT_FALSE(GenerateTree(folder / "file", options, summary, error));
     EXPECT_THAT(error, HasSubstr("not a folder"));
 

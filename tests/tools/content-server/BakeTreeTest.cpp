@@ -26,7 +26,7 @@ protected:
     }
 
     SampleTree sample;
-    TempFolder work;
+    TempDirectory work{"dalbo-content-server-test"};
 };
 
 TEST_F(BakeTreeTest, TheAnswersGetTheBaseAndEveryOtherFileIsCopiedAsItIs) {

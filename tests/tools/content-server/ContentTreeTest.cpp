@@ -8,7 +8,7 @@ namespace contentserver {
 namespace {
 
 using test::SampleTree;
-using test::WriteFile;
+
 
 TEST(ContentTree, OpensOnlyACompleteTreeOfFormatVersion1) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "ServingFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ protected:
 
     std::string NginxHost() const { return "127.0.0.1:" + std::to_string(nginxPort); }
 
-    TempFolder work;
+    TempDirectory work{"dalbo-content-server-test"};
     int nginxPort = 0;
     std::unique_ptr<ChildProcess> nginx;
 };

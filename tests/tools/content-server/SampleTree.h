@@ -3,26 +3,13 @@
 // the five API answers with the base-address token in their values, a package bigger than one
 // send block, a thumbnail, a Korean page, an empty file, and a file beside files/ that must
 // never be served.
+#include "support/TempDirectory.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace contentserver::test {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& file, const std::string& bytes);
-std::string ReadFile(const std::filesystem::path& file);
 
 class SampleTree {
 public:
@@ -40,7 +27,7 @@ public:
     static constexpr const char* kEmptyFile = "events/empty.png";
 
 private:
-    TempFolder folder_;
+    TempDirectory folder_{"dalbo-content-server-test"};
     std::filesystem::path root_;
 };
 

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "SampleTree.h"
 
 #include "HttpClient.h"
@@ -29,7 +29,7 @@ protected:
     }
 
     SampleTree sample;
-    TempFolder output;
+    TempDirectory output{"dalbo-content-server-test"};
 };
 
 TEST_F(ServerCliTest, HelpShowsTheRoutesAndSwitches) {
@@ -65,7 +65,7 @@ TEST_F(ServerCliTest, ATakenPortEndsWithStatus4) {
     auto first = Run({"--root", sample.Root().string(), "--port", "0"});
     const int port = ListeningPort(*first);
     ASSERT_GT(port, 0) << first->Errors();
-    TempFolder secondOutput;
+    TempDirectory secondOutput{"dalbo-content-server-test"};
     ChildProcess second({DALBO_CONTENT_SERVER, "--root", sample.Root().string(), "--port", std::to_string(port)},
                         secondOutput.Path());
     EXPECT_EQ(second.WaitForExit(10s), 4);
