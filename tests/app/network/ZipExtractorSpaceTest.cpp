@@ -1,6 +1,6 @@
 // The extractor's check of an archive's declared content against the free space of the target
 // folder's file system, with the free space claimed by the test.
-#include "BigFileTransferArchives.h"
+#include "support/BigFileTransferArchives.h"
 
 #include "network/ZipExtractor.h"
 
