@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libspdlog-dev libfmt-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum libmpv-dev
+  # baked lightmaps (OpenEXR)
+  libopenexr-dev
   # the desktop web view (HTML and CSS layout) and desktop notifications
   liblitehtml-dev libnotify-dev
   # sample content and test media

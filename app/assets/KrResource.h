@@ -9,6 +9,7 @@
 #include "assets/ResourceManager.h"
 #include "core/KrResourceType.h"
 
+#include "engine/core/AliveToken.h"
 #include "engine/core/Log.h"
 
 #include <memory>
@@ -54,19 +55,19 @@ public:
             return result;
         }
         _waitLoadingComplete = true;
-        std::weak_ptr<int> alive = _alive;
+        const engine::AliveWatch alive = _alive.Watch();
         if (_useObjectRef) {
             _asyncID = manager.LoadAssetAsync_ObjectRef<T>(
                 ResourceManager::GetAssetName(_assetPath, _resourceType, false),
                 [this, alive](KrAssetBundle::Result<T> resource, int parameter) {
-                    if (!alive.expired()) LoadedComplete(std::move(resource), parameter);
+                    if (alive) LoadedComplete(std::move(resource), parameter);
                 },
                 0, {.creative = ResourceManager::IsCreativeResource(_resourceType), .keepAcrossScenes = true});
         } else {
             _asyncID = manager.LoadResourceAsync<T>(
                 _resourceType, _assetPath,
                 LoadAsset::AssetAsyncLoadDelegate<T>([this, alive](KrAssetBundle::Result<T> resource) {
-                    if (!alive.expired()) LoadedComplete(std::move(resource));
+                    if (alive) LoadedComplete(std::move(resource));
                 }),
                 {.keepAcrossScenes = true});
         }
@@ -124,5 +125,5 @@ private:
     bool _loadComplete = false;
     bool _useObjectRef = false;
     // Expires with the resource: callbacks still pending then do nothing.
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    engine::AliveToken _alive;
 };

@@ -23,13 +23,13 @@ OrbiPlayerManager::OrbiPlayerManager() : _orbiPlayer(OrbiPlayerBase::Instance())
     player->Init();
     // These run on the player's thread: they only log and queue; `this` is touched on the main
     // thread, and only while the manager lives.
-    const std::weak_ptr<bool> alive = _alive;
+    const engine::AliveWatch alive = _alive.Watch();
     player->SetAction(
         [this, alive](const ResultOrbiLoadedEventArgs& args) {
             engine::log::Info("OrbiPlayer Result::: {0}, {1}", args.success, args.errorMessage);
             VxUtil::MainThreadInvoke::Add(
                 [this, alive, success = args.success] {
-                    if (!alive.expired()) Report(_loadedCallback, success);
+                    if (alive) Report(_loadedCallback, success);
                 },
                 "OnLoadedContents");
         },
@@ -37,7 +37,7 @@ OrbiPlayerManager::OrbiPlayerManager() : _orbiPlayer(OrbiPlayerBase::Instance())
             engine::log::Info("OrbiPlayer Result::: {0}, {1}", args.endPlay, args.errorMessage);
             VxUtil::MainThreadInvoke::Add(
                 [this, alive, endPlay = args.endPlay] {
-                    if (!alive.expired()) Report(_completedCallback, endPlay);
+                    if (alive) Report(_completedCallback, endPlay);
                 },
                 "OnCompletedPlay");
         });

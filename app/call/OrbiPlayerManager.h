@@ -10,6 +10,7 @@
 // reports.
 #include "core/Singleton.h"
 
+#include "engine/core/AliveToken.h"
 #include "engine/scene/Object.h"
 
 #include <functional>
@@ -36,5 +37,5 @@ private:
     std::function<void(bool)> _loadedCallback;
     std::function<void(bool)> _completedCallback;
     // Deliveries queued for the main thread check it: the manager may be gone by then.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::AliveToken _alive;
 };

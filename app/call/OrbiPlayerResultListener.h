@@ -2,27 +2,21 @@
 // Receives the song player's reports (onLoaded, onResult), which the player sends from a
 // thread of its own, and raises them on two event lists: eventLoadedResult and eventResult.
 //
-// The lists may change while a report is raised on another thread: adding and removing a
-// handler replace the whole list under a lock, and a report raises the list as it was when it
-// came in, outside the lock (a handler removed meanwhile may still get that report; a handler
-// may add or remove handlers). A plain lock rather than a lock-free pointer, so that the thread
-// sanitizer sees every hand-over. A report with no handler attached is logged and dropped.
+// The lists may change while a report is raised on another thread (engine::ObserverList): a
+// report raises the handlers attached when it came in, less those removed before their turn
+// (a removal racing with a call already begun cannot stop it); a handler may add or remove
+// handlers. A report with no handler attached is logged and dropped.
 #include "call/ResultOrbiEventArgs.h"
 
-#include <atomic>
-#include <cstdint>
+#include "engine/core/ObserverList.h"
+
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 class OrbiPlayerResultListener {
 public:
     // Names a handler for its removal.
-    struct HandlerId {
-        std::uint64_t value = 0;
-    };
+    using HandlerId = engine::ObserverId;
 
     // Any thread.
     HandlerId AddEventLoadedResult(std::function<void(const ResultOrbiLoadedEventArgs&)> handler);
@@ -35,31 +29,6 @@ public:
     void onResult(bool endPlay, const std::string& errorMessage);
 
 private:
-    template <class Args>
-    class EventList {
-    public:
-        using Handler = std::function<void(const Args&)>;
-        HandlerId Add(Handler handler);
-        void Remove(HandlerId id);
-        // False when no handler is attached.
-        bool Raise(const Args& args) const;
-
-    private:
-        struct Entry {
-            std::uint64_t id;
-            Handler handler;
-        };
-        using List = std::vector<Entry>;
-        // Replaces the list by `change(copy of the list)`.
-        template <class Change>
-        void Replace(Change change);
-        std::shared_ptr<const List> Current() const;
-
-        mutable std::mutex mutex_;
-        std::shared_ptr<const List> handlers_ = std::make_shared<const List>();  // guarded by mutex_
-        std::atomic<std::uint64_t> lastId_{0};
-    };
-
-    EventList<ResultOrbiLoadedEventArgs> eventLoadedResult;
-    EventList<ResultOrbiEventArgs> eventResult;
+    engine::ObserverList<std::function<void(const ResultOrbiLoadedEventArgs&)>> eventLoadedResult;
+    engine::ObserverList<std::function<void(const ResultOrbiEventArgs&)>> eventResult;
 };

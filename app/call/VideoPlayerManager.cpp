@@ -56,22 +56,17 @@ void VideoPlayerManager::Awake() {
 }
 
 bool VideoPlayerManager::RegisterObserver(Observer* observer) {
-    if (!observer || std::find(_observers.begin(), _observers.end(), observer) != _observers.end()) return false;
-    _observers.push_back(observer);
-    return true;
+    return observer && _observers.AddUnique(observer);
 }
 
 void VideoPlayerManager::UnregisterObserver(Observer* observer) {
-    _observers.erase(std::remove(_observers.begin(), _observers.end(), observer), _observers.end());
+    _observers.Remove(observer);
 }
 
-// Tells each observer of a copy of the list; one unregistered meanwhile is skipped, since it
-// may be gone.
+// One unregistered while the others are told is skipped, since it may be gone.
 template <class Event>
 void VideoPlayerManager::Notify(Event event) {
-    const std::vector<Observer*> snapshot = _observers;
-    for (Observer* observer : snapshot)
-        if (std::find(_observers.begin(), _observers.end(), observer) != _observers.end()) event(*observer);
+    _observers.Notify([&](Observer* observer) { event(*observer); });
 }
 
 void VideoPlayerManager::PlayVideo(std::shared_ptr<const engine::TextAsset> videoClip) {

@@ -13,6 +13,7 @@
 // "Seek", "SeekBySeconds", "SeekForward", "SeekBackward"). Main thread only.
 #include "core/SingletonGameObject.h"
 
+#include "engine/core/ObserverList.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 
@@ -106,7 +107,7 @@ private:
     void OnErrorReceived(const std::string& message);
     void OnEndReached();
 
-    std::vector<Observer*> _observers;
+    engine::ObserverList<Observer*> _observers;
     engine::Handle<engine::VideoPlayer> _videoPlayer;
     std::shared_ptr<const engine::TextAsset> _videoClip;
     std::string _videoUrl;

@@ -16,6 +16,7 @@
 #include "catalog/CategoryType.h"
 #include "catalog/CharacterData.h"
 
+#include "engine/core/AliveToken.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -170,7 +171,7 @@ private:
         CharacterEndPlaying _endCallback;
         engine::Handle<VideoPlayerManager> _videoPlayer;  // registered with it as an observer
         // Expires with the item: callbacks that outlive it check it first.
-        std::shared_ptr<int> _life = std::make_shared<int>(0);
+        engine::AliveToken _alive;
     };
 
     void OnLoading(bool success);

@@ -56,13 +56,13 @@ bool Character::StartLoading(CharacterAsyncLoadDelegate callback) {
         return true;
     }
 
-    std::weak_ptr<int> life = playback._life;
-    LoadTemplate(assetPath, [this, life](engine::GameObject* character) {
-        if (life.expired()) return Discard(character);
+    const engine::AliveWatch alive = playback._alive.Watch();
+    LoadTemplate(assetPath, [this, alive](engine::GameObject* character) {
+        if (!alive) return Discard(character);
         _playback->_character = character;
         engine::log::Info("Character character: {0}", character != nullptr);
-        LoadBackground([this, life](engine::GameObject* background) {
-            if (life.expired()) return Discard(background);
+        LoadBackground([this, alive](engine::GameObject* background) {
+            if (!alive) return Discard(background);
             engine::GameObject* loaded = CharacterObject();
             _playback->_background = background;
             if (loaded) loaded->SetActive(false);
@@ -114,19 +114,19 @@ void Character::SetAttach(engine::Transform* characterParent, engine::Transform*
 void Character::Play(CharacterEndPlaying endCallback) {
     Playback& playback = PlaybackState();
     playback._endCallback = std::move(endCallback);
-    std::weak_ptr<int> life = playback._life;
+    const engine::AliveWatch alive = playback._alive.Watch();
     if (_type == CategoryType::SONG) {
         OrbiPlayerManager::Instance().PlayContents(
             FilePath(),
-            [this, life](bool success) {
-                if (!life.expired()) OnLoading(success);
+            [this, alive](bool success) {
+                if (alive) OnLoading(success);
             },
-            [this, life](bool success) {
-                if (!life.expired()) OnEndPlaying(success);
+            [this, alive](bool success) {
+                if (alive) OnEndPlaying(success);
             });
     } else if (CharacterObject()) {
-        CameraManager::Instance().PlayContents(*this, [this, life](bool success) {
-            if (!life.expired()) OnEndPlaying(success);
+        CameraManager::Instance().PlayContents(*this, [this, alive](bool success) {
+            if (alive) OnEndPlaying(success);
         });
     } else if (playback._endCallback) {
         std::exchange(playback._endCallback, nullptr)(this);

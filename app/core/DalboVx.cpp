@@ -106,33 +106,21 @@ void DalboVx::RemoveView(engine::GameObject& view) {
 }
 
 bool DalboVx::RegisterObserver(Observer* observer) {
-    if (!observer || std::find(_observer.begin(), _observer.end(), observer) != _observer.end()) return false;
-    _observer.push_back(observer);
-    return true;
+    return observer && _observer.AddUnique(observer);
 }
 
 bool DalboVx::UnregisterObserver(Observer* observer) {
-    _observer.erase(std::remove(_observer.begin(), _observer.end(), observer), _observer.end());
+    _observer.Remove(observer);
     return false;
 }
 
-namespace {
-// Calls `event` on each observer of a copy of the list; one unregistered meanwhile is skipped,
-// since it may be gone.
-template <class Event>
-void Broadcast(const std::vector<DalboVx::Observer*>& observers, Event event) {
-    const std::vector<DalboVx::Observer*> snapshot = observers;
-    for (DalboVx::Observer* observer : snapshot)
-        if (std::find(observers.begin(), observers.end(), observer) != observers.end()) event(*observer);
-}
-}  // namespace
-
+// An observer unregistered while the others are told is skipped, since it may be gone.
 void DalboVx::NotifyBackEvent() {
-    Broadcast(_observer, [](Observer& observer) { observer.BackEvent(); });
+    _observer.Notify([](Observer* observer) { observer->BackEvent(); });
 }
 
 void DalboVx::NotifyDeleteEvent() {
-    Broadcast(_observer, [](Observer& observer) { observer.DeleteComplete(); });
+    _observer.Notify([](Observer* observer) { observer->DeleteComplete(); });
 }
 
 void DalboVx::SetAppVersionInfo(VxNetwork::VersionInfoResult appVersionInfo) {

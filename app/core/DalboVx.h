@@ -7,6 +7,7 @@
 #include "core/SingletonGameObject.h"
 #include "network/models/VersionInfoResult.h"
 
+#include "engine/core/ObserverList.h"
 #include "engine/scene/Object.h"
 
 #include <functional>
@@ -99,7 +100,7 @@ private:
     bool _isRunning = false;
     std::optional<VxNetwork::VersionInfoResult> _appOldVersion;
     std::optional<VxNetwork::VersionInfoResult> _appVersionInfo;
-    std::vector<Observer*> _observer;
+    engine::ObserverList<Observer*> _observer;
 };
 
 // Shortcuts to the root's values.

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -80,22 +79,20 @@ void WebManager::SetURL(const std::string& url) { _webUrl = url; }
 
 void WebManager::RegisterObserver(WebObserver* observer) {
     if (!observer) return;
-    std::erase_if(_webObservers, [](const ObserverEntry& entry) { return !entry.life->alive; });
-    const bool registered = std::any_of(_webObservers.begin(), _webObservers.end(),
-                                        [&](const ObserverEntry& entry) { return entry.observer == observer; });
-    if (!registered) _webObservers.push_back({observer, observer->_life});
+    // A new observer may have the address of one destroyed without unregistering.
+    _webObservers.RemoveIf([](const ObserverEntry& entry) { return !entry.alive; });
+    _webObservers.AddUnique({observer, observer->_alive.Watch()});
 }
 
-void WebManager::UnregisterObserver(WebObserver* observer) {
-    std::erase_if(_webObservers, [&](const ObserverEntry& entry) { return entry.observer == observer; });
-}
+void WebManager::UnregisterObserver(WebObserver* observer) { _webObservers.Remove(ObserverEntry{observer, {}}); }
 
+// One unregistered or destroyed while the others are told is skipped: it may be gone.
 template <class Call>
 void WebManager::Broadcast(Call call) {
-    std::erase_if(_webObservers, [](const ObserverEntry& entry) { return !entry.life->alive; });
-    const std::vector<ObserverEntry> observers = _webObservers;
-    for (const ObserverEntry& entry : observers)
-        if (entry.life->alive) call(*entry.observer);
+    _webObservers.RemoveIf([](const ObserverEntry& entry) { return !entry.alive; });
+    _webObservers.Notify([&](const ObserverEntry& entry) {
+        if (entry.alive) call(*entry.observer);
+    });
 }
 
 void WebManager::OnUpdate(float elapsedTime) {

@@ -18,6 +18,9 @@
 #include "network/WebResponseState.h"
 #include "network/WebStatusCode.h"
 
+#include "engine/core/AliveToken.h"
+#include "engine/core/ObserverList.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,11 +47,7 @@ public:
     // An observer that is destroyed is never called again, even by a broadcast under way.
     class WebObserver {
     public:
-        WebObserver() : _life(std::make_shared<Life>()) {}
-        // A copy is a new observer: it is not registered.
-        WebObserver(const WebObserver&) : WebObserver() {}
-        WebObserver& operator=(const WebObserver&) { return *this; }
-        virtual ~WebObserver() { _life->alive = false; }
+        virtual ~WebObserver() = default;
 
         // A finished request that carried no protocol id.
         virtual void WebResponseDirectly(WebStatusCode statusCode, const std::shared_ptr<WebRequestState>& response);
@@ -59,10 +58,7 @@ public:
 
     private:
         friend class WebManager;
-        struct Life {
-            bool alive = true;
-        };
-        std::shared_ptr<Life> _life;
+        engine::AliveToken _alive;  // a copy is a new observer, not registered
     };
 
     using WebPacketHandlerDelegate =
@@ -125,9 +121,12 @@ public:
     static void RegisterPacketType(C2S seqId, PacketReader reader);
 
 private:
+    // One registration: the observer, and whether it still lives (one destroyed without
+    // unregistering is never called).
     struct ObserverEntry {
         WebObserver* observer;
-        std::shared_ptr<WebObserver::Life> life;
+        engine::AliveWatch alive;
+        friend bool operator==(const ObserverEntry& a, const ObserverEntry& b) { return a.observer == b.observer; }
     };
 
     static std::map<std::uint32_t, PacketReader>& PacketTypes();
@@ -147,7 +146,7 @@ private:
 
     std::map<std::uint32_t, WebPacketHandlerDelegate> _packetHandlerDic;
     std::deque<WebResponseData> _responsePacket;
-    std::vector<ObserverEntry> _webObservers;
+    engine::ObserverList<ObserverEntry> _webObservers;
     std::string _webUrl;
     WebRequestEvent<ResultArgs>::Subscription _resultSubscription;
     WebRequestEvent<ProgressArgs>::Subscription _progressSubscription;

@@ -1,14 +1,15 @@
 #pragma once
 // A process-wide event of the requests (result or progress): subscribers are called in
-// subscription order with the request's state as sender. Raising calls a copy of the
-// subscriber list, so a subscriber may subscribe or unsubscribe during a call. Main thread only.
+// subscription order with the request's state as sender. A subscriber may subscribe or
+// unsubscribe during a call (engine::ObserverList: one subscribed then is called from the next
+// raise, one unsubscribed is not called after it). Main thread only.
 #include "network/WebRequestState.h"
 
-#include <cstdint>
+#include "engine/core/ObserverList.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace VxNetwork {
 
@@ -16,33 +17,18 @@ template <class Args>
 class WebRequestEvent {
 public:
     using Handler = std::function<void(const std::shared_ptr<WebRequestState>& sender, const Args& args)>;
-    struct Subscription {
-        std::uint64_t value = 0;
-        explicit operator bool() const { return value != 0; }
-    };
+    using Subscription = engine::ObserverId;
 
-    Subscription Subscribe(Handler handler) {
-        const Subscription subscription{++_lastId};
-        _handlers.push_back({subscription.value, std::move(handler)});
-        return subscription;
-    }
-    void Unsubscribe(Subscription subscription) {
-        std::erase_if(_handlers, [&](const Entry& entry) { return entry.id == subscription.value; });
-    }
-    bool HasSubscribers() const { return !_handlers.empty(); }
+    Subscription Subscribe(Handler handler) { return _handlers.Add(std::move(handler)); }
+    void Unsubscribe(Subscription subscription) { _handlers.Remove(subscription); }
+    bool HasSubscribers() const { return !_handlers.Empty(); }
 
     void Raise(const std::shared_ptr<WebRequestState>& sender, const Args& args) const {
-        const std::vector<Entry> handlers = _handlers;
-        for (const Entry& entry : handlers) entry.handler(sender, args);
+        _handlers.Notify([&](const Handler& handler) { handler(sender, args); });
     }
 
 private:
-    struct Entry {
-        std::uint64_t id;
-        Handler handler;
-    };
-    std::vector<Entry> _handlers;
-    std::uint64_t _lastId = 0;
+    engine::ObserverList<Handler> _handlers;
 };
 
 }  // namespace VxNetwork

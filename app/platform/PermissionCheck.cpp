@@ -64,8 +64,8 @@ void PermissionCheck::CheckPermissions(const std::string& permissionRationale, s
 void PermissionCheck::OnRequestResult(const ResultEventArgs& args) {
     engine::log::Info("OnRequestResult _grantedOrDenined: {0}", args._grantedOrDenined);
     // A PermissionCheck destroyed before the step runs is not called.
-    _dispatcher.Post([this, alive = std::weak_ptr<void>(_alive), args] {
-        if (!alive.expired()) Deliver(args);
+    _dispatcher.Post([this, alive = _alive.Watch(), args] {
+        if (alive) Deliver(args);
     });
 }
 

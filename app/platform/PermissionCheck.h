@@ -11,6 +11,8 @@
 #include "platform/PermissionBackend.h"
 #include "platform/ResultEventArgs.h"
 
+#include "engine/core/AliveToken.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,5 +66,5 @@ private:
     std::unique_ptr<PermissionBackend> _permission;
     PermissionCallback _callback;
     std::vector<std::string> _lastDenied;
-    std::shared_ptr<void> _alive = std::make_shared<int>(0);
+    engine::AliveToken _alive;
 };

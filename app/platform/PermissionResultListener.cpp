@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/java/JavaBridge.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -33,38 +33,28 @@ PermissionResultListener::PermissionResultListener(engine::java::Bridge& bridge)
     _proxy = bridge.Implement(kJavaInterface, [&bridge, event = _eventResult, sender = static_cast<const void*>(this)](
                                                   const std::string& method, const std::vector<Value>& args) -> Value {
         std::optional<ResultEventArgs> answer = method == "onResult" ? ReadAnswer(bridge, args) : std::nullopt;
-        if (answer) event->Raise(sender, *answer);
+        if (answer) Raise(*event, sender, *answer);
         else engine::log::Error("PermissionResultListener: unexpected answer {0} with {1} argument(s)", method, args.size());
         return std::monostate{};
     });
 }
 
 IPermissionResultListener::Subscription PermissionResultListener::Subscribe(ResultHandler handler) {
-    std::lock_guard lock(_eventResult->lock);
-    _eventResult->handlers.emplace_back(++_eventResult->last, std::make_shared<const ResultHandler>(std::move(handler)));
-    return _eventResult->last;
+    return _eventResult->Add(std::move(handler)).value;
 }
 
-void PermissionResultListener::Unsubscribe(Subscription subscription) {
-    std::lock_guard lock(_eventResult->lock);
-    std::erase_if(_eventResult->handlers, [&](const auto& entry) { return entry.first == subscription; });
-}
+void PermissionResultListener::Unsubscribe(Subscription subscription) { _eventResult->Remove(engine::ObserverId{subscription}); }
 
 void PermissionResultListener::onResult(bool grantedOrDenined, std::vector<std::string> granted,
                                         std::vector<std::string> denined) {
-    _eventResult->Raise(this, ResultEventArgs{grantedOrDenined, std::move(granted), std::move(denined)});
+    Raise(*_eventResult, this, ResultEventArgs{grantedOrDenined, std::move(granted), std::move(denined)});
 }
 
 void PermissionResultListener::onResult(const engine::java::Object& dataObject) {
-    if (std::optional<ResultEventArgs> answer = ReadAnswer(_bridge, {Value(dataObject)})) _eventResult->Raise(this, *answer);
+    if (std::optional<ResultEventArgs> answer = ReadAnswer(_bridge, {Value(dataObject)})) Raise(*_eventResult, this, *answer);
 }
 
-void PermissionResultListener::Event::Raise(const void* sender, const ResultEventArgs& args) {
-    std::vector<std::shared_ptr<const ResultHandler>> current;
-    {
-        std::lock_guard guard(lock);
-        for (const auto& entry : handlers) current.push_back(entry.second);
-    }
-    if (current.empty()) engine::log::Warning("PermissionResultListener: an answer came with no handler subscribed");
-    for (const auto& handler : current) (*handler)(sender, args);
+void PermissionResultListener::Raise(const Event& event, const void* sender, const ResultEventArgs& args) {
+    const std::size_t called = event.Notify([&](const ResultHandler& handler) { handler(sender, args); });
+    if (called == 0) engine::log::Warning("PermissionResultListener: an answer came with no handler subscribed");
 }

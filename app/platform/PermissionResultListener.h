@@ -6,14 +6,14 @@
 //   onResult(dataObject)                           an object whose fields "_grantedOrDenined",
 //                                                  "_granted" and "_denined" are read by name
 // The component answers on a thread of its own; the handlers run there. Subscribing and
-// unsubscribing may happen meanwhile (an answer raises the handlers subscribed when it came).
+// unsubscribing may happen meanwhile (engine::ObserverList: an answer raises the handlers
+// subscribed when it came, less those unsubscribed before their turn).
 #include "platform/IPermissionResultListener.h"
 
+#include "engine/core/ObserverList.h"
 #include "engine/java/JavaValue.h"
 
 #include <memory>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 namespace engine::java {
@@ -37,15 +37,11 @@ public:
     void onResult(const engine::java::Object& dataObject);
 
 private:
-    // Shared with the proxy's handler, which may still run while the listener goes.
-    struct Event {
-        std::mutex lock;
-        std::vector<std::pair<Subscription, std::shared_ptr<const ResultHandler>>> handlers;
-        Subscription last = 0;
-        void Raise(const void* sender, const ResultEventArgs& args);
-    };
+    using Event = engine::ObserverList<ResultHandler>;
+    static void Raise(const Event& event, const void* sender, const ResultEventArgs& args);
 
     engine::java::Bridge& _bridge;
+    // Shared with the proxy's handler, which may still run while the listener goes.
     std::shared_ptr<Event> _eventResult = std::make_shared<Event>();
     engine::java::Object _proxy;
 };

@@ -122,7 +122,7 @@ Sample Measure(CharacterManager& manager, const VxNetwork::ContentsInfoResult& a
 int Run(int rounds) {
     const TempDirectory folder("dalbo-bench-catalogue");
     const fs::path& dir = folder.Path();
-    engine::Platform().persistentDataPath = dir;
+    const engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> dataInstalled(dir);
     FileConstants::_applicationDataPath = dir.string();
 
     engine::FakeClock clock;

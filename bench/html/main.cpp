@@ -52,7 +52,7 @@ struct Round {
 
 Round RunRound(const std::string& html, const std::string& url, const std::filesystem::path& screenshot) {
     DesktopScreen screen(kWidth, kHeight);
-    Platform().screen = &screen;
+    const PlatformInstall<&PlatformServices::screen> screenInstalled(&screen);
     FakeClock clock;
     Engine engine(clock);
     GameObject& root = GameObject::Create("Canvas", TransformKind::Rect);
@@ -102,7 +102,6 @@ Round RunRound(const std::string& html, const std::string& url, const std::files
     round.mean = sum / static_cast<double>(frameMs.size());
     round.p99 = Percentile(frameMs, 0.99);
     round.worst = *std::max_element(frameMs.begin(), frameMs.end());
-    Platform().screen = nullptr;
     return round;
 }
 

@@ -111,15 +111,8 @@ struct CatalogueObserver : VxNetwork::WebObserver {
 
 class Session {
 public:
-    Session(const std::filesystem::path& folder) : engine_(clock_) {
-        engine::PlatformServices& platform = engine::Platform();
-        platform.persistentDataPath = folder / "data";
-        std::filesystem::create_directories(platform.persistentDataPath);
-        platform.preferences = &preferences_;
-        platform.notifications = &notifications_;
-        platform.push = &push_;
-        platform.screen = &screen_;
-        platform.cameras = &cameras_;
+    Session(const std::filesystem::path& folder) : dataInstalled_(folder / "data"), engine_(clock_) {
+        std::filesystem::create_directories(engine::Platform().persistentDataPath);
         engine::SetBuiltinResourcesFolder(DALBO_RESOURCES_DIR);
         RegisterMainScene(engine_.Scenes());
         engine::GameObject::Create("DalboVx").AddComponent<DalboVx>();
@@ -210,6 +203,12 @@ private:
     engine::FakePushService push_;
     engine::DesktopScreen screen_;
     engine::SyntheticCameraService cameras_{90};
+    engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> dataInstalled_;
+    engine::PlatformInstall<&engine::PlatformServices::preferences> preferencesInstalled_{&preferences_};
+    engine::PlatformInstall<&engine::PlatformServices::notifications> notificationsInstalled_{&notifications_};
+    engine::PlatformInstall<&engine::PlatformServices::push> pushInstalled_{&push_};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled_{&screen_};
+    engine::PlatformInstall<&engine::PlatformServices::cameras> camerasInstalled_{&cameras_};
     engine::Engine engine_;
     engine::DrawList list_;
     engine::Renderer renderer_;

@@ -180,7 +180,7 @@ constexpr Size kSizes[] = {{800, 1280, 4}, {1080, 2400, 8}};
 
 Round RunRound(Size size, const std::string& screenshot) {
     DesktopScreen screen(size.width, size.height);
-    Platform().screen = &screen;
+    const PlatformInstall<&PlatformServices::screen> screenInstalled(&screen);
     FakeClock clock;
     Engine engine(clock);
     std::vector<std::shared_ptr<Texture>> sceneTextures;
@@ -219,7 +219,6 @@ Round RunRound(Size size, const std::string& screenshot) {
         std::string error;
         if (!canvas.ToScreenshot().SavePng(screenshot, error)) std::fprintf(stderr, "bench-render: %s\n", error.c_str());
     }
-    Platform().screen = nullptr;
     round.mean = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
     round.median = Percentile(frameMs, 0.5);
     round.p99 = Percentile(frameMs, 0.99);

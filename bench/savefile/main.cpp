@@ -130,7 +130,7 @@ int Run(int rounds) {
     }
     const TempDirectory folder("dalbo-bench-savefile");
     const fs::path& dir = folder.Path();
-    engine::Platform().persistentDataPath = dir;
+    const engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> dataInstalled(dir);
     FileConstants::_applicationDataPath = dir.string();
 
     const auto characters = MakeCharacters(kCharacters);

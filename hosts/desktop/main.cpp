@@ -39,6 +39,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -100,18 +101,22 @@ int Run(const HostOptions& options) {
     engine::HtmlWebViewFactory webViews;
     const std::unique_ptr<engine::CameraService> cameras = MakeCameraService(options);
 
-    engine::PlatformServices& platform = engine::Platform();
-    platform.persistentDataPath = dataDir;
-    platform.preferences = &preferences;
-    platform.screen = &screen;
-    platform.notifications = &notifications;
-    platform.push = &push;
-    platform.urlOpener = &urlOpener;
-    platform.cameras = cameras.get();
     StatusOverlayView statusOverlay;
-    platform.overlay = &statusOverlay;
-    platform.webViews = &webViews;
-    platform.launchCallContentsId = options.callContentsId;
+
+    // The services are in the platform's table from here until Run returns, taken out before
+    // any of them goes.
+    using engine::PlatformInstall;
+    using engine::PlatformServices;
+    const PlatformInstall<&PlatformServices::persistentDataPath> dataDirInstalled(dataDir);
+    const PlatformInstall<&PlatformServices::preferences> preferencesInstalled(&preferences);
+    const PlatformInstall<&PlatformServices::screen> screenInstalled(&screen);
+    const PlatformInstall<&PlatformServices::notifications> notificationsInstalled(&notifications);
+    const PlatformInstall<&PlatformServices::push> pushInstalled(&push);
+    const PlatformInstall<&PlatformServices::urlOpener> urlOpenerInstalled(&urlOpener);
+    const PlatformInstall<&PlatformServices::cameras> camerasInstalled(cameras.get());
+    const PlatformInstall<&PlatformServices::overlay> overlayInstalled(&statusOverlay);
+    const PlatformInstall<&PlatformServices::webViews> webViewsInstalled(&webViews);
+    const PlatformInstall<&PlatformServices::launchCallContentsId> callInstalled(options.callContentsId);
 
     // A tapped notification reaches the named object's operation with the action's argument.
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
@@ -163,6 +168,11 @@ int Run(const HostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // libmpv (the video and song players) starts only while numbers are formatted the C way,
+    // and changing the locale is unsafe once other threads run, so it is fixed here, before
+    // any thread starts, and nothing sets it later. (C is every program's locale at start;
+    // this keeps it so should anything before it ever choose the user's.)
+    std::setlocale(LC_NUMERIC, "C");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const HostOptionsResult parsed = ParseHostOptions(arguments);
     if (!parsed.error.empty()) return engine::ReportUsageError("dalbo-phone", parsed.error);

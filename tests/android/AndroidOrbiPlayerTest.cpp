@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -104,9 +105,9 @@ TEST_F(AndroidOrbiPlayerTest, AfterReleaseReportsFindNoHandler) {
 }
 
 TEST_F(AndroidOrbiPlayerTest, WithoutTheNativePlayerEveryCallIsLoggedAndSkipped) {
-    engine::Platform().java = nullptr;  // the component is made without a bridge
-    AndroidOrbiPlayer& player = AndroidOrbiPlayer::Instance();
-    engine::Platform().java = &bridge;
+    std::optional<engine::PlatformInstall<&engine::PlatformServices::java>> noBridge(std::in_place, nullptr);
+    AndroidOrbiPlayer& player = AndroidOrbiPlayer::Instance();  // made without a bridge
+    noBridge.reset();
     player.Init();
     player.PlayContents(song);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "OrbiPlayerHelper was not created."));

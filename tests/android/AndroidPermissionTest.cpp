@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace dalbo::test {
@@ -75,9 +76,9 @@ TEST_F(AndroidPermissionTest, AnAnswerInEitherFormReachesTheCallerOnceOnTheMainT
 }
 
 TEST_F(AndroidPermissionTest, WithoutTheComponentEveryCallIsLoggedAndNoAnswerComes) {
-    engine::Platform().java = nullptr;
+    std::optional<engine::PlatformInstall<&engine::PlatformServices::java>> noBridge(std::in_place, nullptr);
     AndroidPermission permission;
-    engine::Platform().java = &bridge;
+    noBridge.reset();
     permission.Init();
     permission.CheckPermissions("r", {"android.permission.CAMERA"});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AndroidPermission is not created."));

@@ -1,7 +1,5 @@
 #include "TestJvm.h"
 
-#include "engine/platform/Platform.h"
-
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -19,14 +17,12 @@ engine::java::JvmBridge& TestBridge() {
 }
 
 JvmTest::JvmTest() {
-    engine::Platform().java = &bridge;
     bridge.SetMessageDispatcher(&engine.Dispatcher());
     TakeCalls();
 }
 
 JvmTest::~JvmTest() {
     bridge.SetMessageDispatcher(nullptr);
-    engine::Platform().java = nullptr;
 }
 
 std::vector<std::string> JvmTest::TakeCalls() {

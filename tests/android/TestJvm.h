@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/java/JvmBridge.h"
+#include "engine/platform/Platform.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ protected:
     std::vector<std::string> TakeCalls();
 
     engine::java::JvmBridge& bridge = TestBridge();
+    engine::PlatformInstall<&engine::PlatformServices::java> bridgeInstalled{&bridge};
 };
 
 }  // namespace dalbo::test

@@ -28,6 +28,9 @@ TEST(Text, CaseBlindComparisonFoldsAsciiLettersOnly) {
         EXPECT_EQ(EqualsIgnoringCase(c.b, c.a), c.equal) << "\"" << c.b << "\" vs \"" << c.a << "\"";
     }
     EXPECT_EQ(ToLower("HTTPS://Example.ORG/\xC3\x89"), "https://example.org/\xC3\x89");
+    std::string upper = "az@[`{Mz\xC3\xA9";
+    for (char& c : upper) c = ToUpper(c);
+    EXPECT_EQ(upper, "AZ@[`{MZ\xC3\xA9");
 }
 
 TEST(Text, CaseBlindPrefixSuffixAndFragment) {

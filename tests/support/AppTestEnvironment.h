@@ -22,11 +22,6 @@
 
 class AppTestEnvironment : public ::testing::Test {
 protected:
-    AppTestEnvironment() : previous_(engine::Platform()) {
-        engine::Platform().preferences = &preferences;
-        engine::Platform().notifications = &notifications;
-        engine::Platform().push = &push;
-    }
     ~AppTestEnvironment() override {
         SaveManager::DestroyInstance();
         FirebaseManager::DestroyInstance();
@@ -34,10 +29,6 @@ protected:
         BigFileTransfer::DestroyInstance();
         TimeUtil::SetClockForTesting({});
         ApplicationConstants::SetDeviceIdSource({});
-        engine::PlatformServices& platform = engine::Platform();
-        platform.preferences = previous_.preferences;
-        platform.notifications = previous_.notifications;
-        platform.push = previous_.push;
     }
 
     // Milliseconds of a local time of day on a day without a clock change (14 March 2024).
@@ -65,6 +56,8 @@ protected:
     engine::FakePushService push;
 
 private:
-    engine::PlatformServices previous_;
+    engine::PlatformInstall<&engine::PlatformServices::preferences> preferencesInstalled_{&preferences};
+    engine::PlatformInstall<&engine::PlatformServices::notifications> notificationsInstalled_{&notifications};
+    engine::PlatformInstall<&engine::PlatformServices::push> pushInstalled_{&push};
     std::int64_t now_ = 0;
 };

@@ -10,14 +10,8 @@
 
 class TestDataDirectory {
 public:
-    TestDataDirectory() : previous_(engine::Platform().persistentDataPath) {
-        engine::Platform().persistentDataPath = folder_.Path();
-        FileConstants::_applicationDataPath.clear();
-    }
-    ~TestDataDirectory() {
-        engine::Platform().persistentDataPath = previous_;
-        FileConstants::_applicationDataPath.clear();
-    }
+    TestDataDirectory() { FileConstants::_applicationDataPath.clear(); }
+    ~TestDataDirectory() { FileConstants::_applicationDataPath.clear(); }
     TestDataDirectory(const TestDataDirectory&) = delete;
     TestDataDirectory& operator=(const TestDataDirectory&) = delete;
 
@@ -25,5 +19,5 @@ public:
 
 private:
     TempDirectory folder_{"dalbo-app-test"};
-    std::filesystem::path previous_;
+    engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> installed_{folder_.Path()};
 };

@@ -29,7 +29,6 @@ protected:
     static constexpr double kFrame = 1.0 / 60;
 
     UiTestEnvironment() {
-        engine::Platform().screen = &screen;
         engine::SetBuiltinResourcesFolder(SourceResourcesFolder());
         engine_ = std::make_unique<engine::Engine>(clock);
         engine_->Scenes().RegisterBuilder("Main", [this](engine::Scene& scene) {
@@ -43,7 +42,6 @@ protected:
     ~UiTestEnvironment() override {
         DalboVx::DestroyInstance();
         engine_.reset();
-        engine::Platform().screen = nullptr;
     }
 
     void Frame() {
@@ -78,6 +76,7 @@ protected:
     }
 
     engine::DesktopScreen screen{800, 1280};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
     engine::GameObject* mainCanvas = nullptr;

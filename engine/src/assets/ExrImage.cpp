@@ -1,121 +1,67 @@
 #include "ExrImage.h"
 
+#include <IexBaseExc.h>
+#include <ImfAttribute.h>
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfIO.h>
+#include <ImfInputFile.h>
+#include <ImfVersion.h>
+#include <half.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string_view>
-
-#include <zlib.h>
 
 namespace engine {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kMagic{0x76, 0x2f, 0x31, 0x01};
-constexpr std::uint32_t kTiledFlag = 0x200;
-constexpr std::uint32_t kLongNamesFlag = 0x400;
-constexpr std::uint32_t kDeepFlag = 0x800;
-constexpr std::uint32_t kMultipartFlag = 0x1000;
 // Lightmaps are small; this keeps a damaged header from asking for a huge picture.
 constexpr std::int64_t kMaxSide = 8192;
 constexpr std::int64_t kMaxPixels = 4096 * 4096;
+// Lines decoded at a time (a multiple of ZIP's 16-line chunks): the float buffer stays small.
+constexpr int kBandLines = 64;
+constexpr std::array<const char*, 4> kRgba{"R", "G", "B", "A"};
 
-enum PixelType : std::int32_t { kUint = 0, kHalf = 1, kFloat = 2 };
-enum Compression : int { kNone = 0, kZips = 2, kZip = 3 };
-
-std::size_t LinesPerChunk(int compression) { return compression == kZip ? 16 : 1; }
-
-// ZIP data is deflated after the bytes were split into two halves (even and odd positions)
-// and delta-coded; this undoes both. `packed` is the inflated block, `out` gets the pixels.
-void Unpredict(std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& out) {
-    for (std::size_t i = 1; i < packed.size(); ++i)
-        packed[i] = static_cast<std::uint8_t>(packed[i - 1] + packed[i] - 128);
-    out.resize(packed.size());
-    const std::size_t half = (packed.size() + 1) / 2;
-    for (std::size_t i = 0; i < packed.size(); ++i) out[i] = (i % 2 == 0) ? packed[i / 2] : packed[half + i / 2];
-}
-
-struct Channel {
-    std::string name;
-    std::int32_t type = kHalf;
-    std::size_t offset = 0;  // byte offset of its values within one scanline
-};
-
-// Reads little-endian values; every read checks the bounds and latches a failure.
-class Reader {
+// The file's bytes as OpenEXR's input stream, read in place (no copy, no file).
+class MemoryStream final : public Imf::IStream {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool Ok() const { return ok_; }
-    std::size_t Position() const { return position_; }
-    std::size_t Left() const { return bytes_.size() - position_; }
-    void Seek(std::size_t position) {
-        if (position > bytes_.size()) ok_ = false;
-        else position_ = position;
+    explicit MemoryStream(std::span<const std::uint8_t> bytes) : Imf::IStream("lightmap"), bytes_(bytes) {}
+
+    // Not mapped: OpenEXR then reads each chunk into a buffer of its own of the chunk's full size
+    // (reading a mapped chunk shorter than its lines, it would read past it).
+    bool isMemoryMapped() const override { return false; }
+    bool read(char c[], int n) override {
+        std::memcpy(c, Take(n), static_cast<std::size_t>(n));
+        return position_ < bytes_.size();
     }
-    std::span<const std::uint8_t> Take(std::size_t count) {
-        if (!ok_ || count > Left()) {
-            ok_ = false;
-            return {};
-        }
-        auto taken = bytes_.subspan(position_, count);
-        position_ += count;
-        return taken;
-    }
-    std::uint8_t U8() {
-        auto b = Take(1);
-        return b.empty() ? 0 : b[0];
-    }
-    std::uint32_t U32() {
-        auto b = Take(4);
-        if (b.empty()) return 0;
-        return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
-    }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    std::uint64_t U64() {
-        const std::uint64_t low = U32();
-        return low | std::uint64_t{U32()} << 32;
-    }
-    // A zero-terminated name of at most `limit` characters.
-    std::string Name(std::size_t limit) {
-        std::string name;
-        for (;;) {
-            const std::uint8_t c = U8();
-            if (!ok_ || c == 0) return name;
-            if (name.size() == limit) {
-                ok_ = false;
-                return name;
-            }
-            name.push_back(static_cast<char>(c));
-        }
-    }
+    char* readMemoryMapped(int n) override { return const_cast<char*>(Take(n)); }
+    std::uint64_t tellg() override { return position_; }
+    void seekg(std::uint64_t position) override { position_ = position; }
+
+    std::uint64_t Size() const { return bytes_.size(); }
 
 private:
+    const char* Take(int n) {
+        if (n < 0 || position_ > bytes_.size() || static_cast<std::uint64_t>(n) > bytes_.size() - position_)
+            throw Iex::InputExc("the file ends early");
+        const char* at = reinterpret_cast<const char*>(bytes_.data()) + position_;
+        position_ += static_cast<std::uint64_t>(n);
+        return at;
+    }
+
     std::span<const std::uint8_t> bytes_;
-    std::size_t position_ = 0;
-    bool ok_ = true;
+    std::uint64_t position_ = 0;
 };
 
-float HalfToFloat(std::uint16_t half) {
-    const std::uint32_t sign = (half & 0x8000u) << 16;
-    std::uint32_t exponent = (half >> 10) & 0x1f;
-    std::uint32_t mantissa = half & 0x3ffu;
-    std::uint32_t bits;
-    if (exponent == 0x1f) {
-        bits = sign | 0x7f800000u | (mantissa << 13);
-    } else if (exponent != 0) {
-        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
-    } else if (mantissa == 0) {
-        bits = sign;
-    } else {  // subnormal: normalise
-        exponent = 113;
-        while ((mantissa & 0x400u) == 0) {
-            mantissa <<= 1;
-            --exponent;
-        }
-        bits = sign | (exponent << 23) | ((mantissa & 0x3ffu) << 13);
-    }
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
+std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | bytes[i];
     return value;
 }
 
@@ -125,218 +71,231 @@ std::uint8_t ToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(value * 255.0f));
 }
 
-std::size_t SizeOf(std::int32_t type) { return type == kHalf ? 2 : 4; }
+// ToByte of every HALF value, by its bits.
+const std::array<std::uint8_t, 65536>& HalfToByte() {
+    static const std::array<std::uint8_t, 65536> table = [] {
+        std::array<std::uint8_t, 65536> made{};
+        for (std::size_t bits = 0; bits < made.size(); ++bits) {
+            Imath::half value;
+            value.setBits(static_cast<unsigned short>(bits));
+            made[bits] = ToByte(static_cast<float>(value));
+        }
+        return made;
+    }();
+    return table;
+}
 
-struct Header {
-    std::vector<Channel> channels;
-    int compression = -1;
-    bool hasWindow = false;
-    std::int32_t xMin = 0, yMin = 0, xMax = -1, yMax = -1;
+// One channel of a band of lines as the file stores it (HALF or FLOAT), turned into its byte of
+// each RGBA8 pixel.
+struct Plane {
+    const char* name = nullptr;
+    Imf::PixelType type = Imf::HALF;
+    std::vector<char> values;
+
+    std::size_t ValueSize() const { return type == Imf::HALF ? sizeof(Imath::half) : sizeof(float); }
+    void Convert(std::size_t count, std::uint8_t* out) const {
+        if (type == Imf::HALF) {
+            const auto& table = HalfToByte();
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint16_t bits;
+                std::memcpy(&bits, values.data() + i * 2, 2);
+                out[i * 4] = table[bits];
+            }
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                float value;
+                std::memcpy(&value, values.data() + i * 4, 4);
+                out[i * 4] = ToByte(value);
+            }
+        }
+    }
 };
 
-// One scanline's channel runs into RGBA8 (a missing channel keeps its 255).
-void ConvertLine(std::span<const std::uint8_t> data, const std::array<const Channel*, 4>& rgba, std::size_t width,
-                 std::uint8_t* out) {
-    for (std::size_t c = 0; c < rgba.size(); ++c) {
-        const Channel* channel = rgba[c];
-        if (!channel) continue;
-        const std::uint8_t* values = data.data() + channel->offset;
-        for (std::size_t x = 0; x < width; ++x) {
-            float value;
-            if (channel->type == kHalf) {
-                const std::uint8_t* v = values + x * 2;
-                value = HalfToFloat(static_cast<std::uint16_t>(v[0] | v[1] << 8));
-            } else {
-                const std::uint8_t* v = values + x * 4;
-                const std::uint32_t bits =
-                    std::uint32_t{v[0]} | std::uint32_t{v[1]} << 8 | std::uint32_t{v[2]} << 16 | std::uint32_t{v[3]} << 24;
-                std::memcpy(&value, &bits, sizeof value);
-            }
-            out[x * 4 + c] = ToByte(value);
-        }
-    }
-}
-
-bool Fail(std::string& error, std::string_view why) {
+std::nullopt_t Fail(std::string& error, std::string_view why) {
     error = "EXR: " + std::string(why);
-    return false;
+    return std::nullopt;
 }
 
-bool ReadChannels(Reader& attribute, Header& header, std::string& error) {
-    for (;;) {
-        std::string name = attribute.Name(255);
-        if (!attribute.Ok()) return Fail(error, "the channel list is damaged");
-        if (name.empty()) break;
-        Channel channel{std::move(name), attribute.I32()};
-        attribute.Take(4);  // pLinear and reserved
-        const std::int32_t xSampling = attribute.I32();
-        const std::int32_t ySampling = attribute.I32();
-        if (!attribute.Ok()) return Fail(error, "the channel list is damaged");
-        if (channel.type != kHalf && channel.type != kFloat)
-            return Fail(error, "the channel \"" + channel.name + "\" is not of type HALF or FLOAT (not supported)");
-        if (xSampling != 1 || ySampling != 1)
-            return Fail(error, "the channel \"" + channel.name + "\" is subsampled (not supported)");
-        header.channels.push_back(std::move(channel));
-    }
-    if (header.channels.empty()) return Fail(error, "the image has no channels");
-    return true;
+// What this reader refuses in the version field: the layouts it does not read.
+std::optional<std::string> UnsupportedLayout(int version) {
+    if (Imf::getVersion(version) != Imf::EXR_VERSION)
+        return "file version " + std::to_string(Imf::getVersion(version)) + " is not supported";
+    if (Imf::isTiled(version)) return "tiled images are not supported";
+    if (Imf::isNonImage(version)) return "deep images are not supported";
+    if (Imf::isMultiPart(version)) return "multi-part files are not supported";
+    return std::nullopt;
 }
 
-bool ReadHeader(Reader& in, bool longNames, Header& header, std::string& error) {
-    bool hasChannels = false;
+// OpenEXR allocates a header attribute at the size the file declares before it reads it (and a
+// preview picture at its declared width and height), and some of its attribute readers read on
+// past the declared size: a few damaged bytes could ask for gigabytes. So the attribute list is
+// walked first, each value read by OpenEXR from its own bytes only, and it must fill them exactly.
+std::optional<std::string> DamagedAttribute(std::span<const std::uint8_t> bytes, int version) {
+    const std::size_t longest = version & Imf::LONG_NAMES_FLAG ? 255 : 31;
+    std::size_t at = 8;
+    const auto name = [&]() -> std::optional<std::string> {
+        const auto* begin = reinterpret_cast<const char*>(bytes.data()) + at;
+        const std::size_t length = std::string_view(begin, bytes.size() - at).find('\0');
+        if (length == std::string_view::npos || length > longest) return std::nullopt;
+        at += length + 1;
+        return std::string(begin, length);
+    };
     for (;;) {
-        const std::string name = in.Name(longNames ? 255 : 31);
-        if (!in.Ok()) return Fail(error, "the header is truncated or damaged");
-        if (name.empty()) break;
-        const std::string type = in.Name(longNames ? 255 : 31);
-        const std::uint32_t size = in.U32();
-        std::span<const std::uint8_t> value = in.Take(size);
-        if (!in.Ok()) return Fail(error, "the header attribute \"" + name + "\" is truncated");
-        Reader attribute(value);
-        if (name == "channels") {
-            if (type != "chlist") return Fail(error, "the attribute \"channels\" is not a channel list");
-            if (!ReadChannels(attribute, header, error)) return false;
-            hasChannels = true;
-        } else if (name == "compression") {
-            header.compression = attribute.U8();
-        } else if (name == "dataWindow") {
-            header.xMin = attribute.I32();
-            header.yMin = attribute.I32();
-            header.xMax = attribute.I32();
-            header.yMax = attribute.I32();
-            header.hasWindow = true;
+        const auto attribute = name();
+        if (!attribute) return "the header is truncated or damaged";
+        if (attribute->empty()) return std::nullopt;
+        const auto type = name();
+        if (!type || bytes.size() - at < 4) return "the header is truncated or damaged";
+        const std::uint64_t size = LittleEndian(bytes.subspan(at, 4));
+        at += 4;
+        const std::string damaged = "the header attribute \"" + *attribute + "\" is damaged";
+        if (size > bytes.size() - at) return "the header attribute \"" + *attribute + "\" is truncated";
+        const auto value = bytes.subspan(at, static_cast<std::size_t>(size));
+        at += value.size();
+        if (*type == "preview" &&
+            (size < 8 || LittleEndian(value.subspan(0, 4)) * LittleEndian(value.subspan(4, 4)) > (size - 8) / 4))
+            return damaged;
+        if (!Imf::Attribute::knownType(type->c_str())) continue;  // kept as its bytes
+        const std::unique_ptr<Imf::Attribute> read(Imf::Attribute::newAttribute(type->c_str()));
+        MemoryStream own(value);
+        try {
+            read->readValueFrom(own, static_cast<int>(size), version);
+        } catch (const std::exception&) {
+            return damaged;
         }
-        if (!attribute.Ok()) return Fail(error, "the header attribute \"" + name + "\" is too short");
+        if (own.tellg() != size) return damaged;
     }
-    if (!hasChannels) return Fail(error, "the header has no channel list");
-    if (header.compression < 0) return Fail(error, "the header names no compression");
-    if (!header.hasWindow) return Fail(error, "the header has no data window");
-    if (header.compression != kNone && header.compression != kZips && header.compression != kZip)
-        return Fail(error,
-                    "compression " + std::to_string(header.compression) + " is not supported (only NONE, ZIPS and ZIP)");
-    return true;
+}
+
+// What this reader refuses in the header, before any pixel is allocated.
+std::optional<std::string> UnsupportedHeader(const Imf::Header& header) {
+    if (header.channels().begin() == header.channels().end()) return "the image has no channels";
+    for (auto channel = header.channels().begin(); channel != header.channels().end(); ++channel) {
+        const std::string name = channel.name();
+        if (channel.channel().type != Imf::HALF && channel.channel().type != Imf::FLOAT)
+            return "the channel \"" + name + "\" is not of type HALF or FLOAT (not supported)";
+        if (channel.channel().xSampling != 1 || channel.channel().ySampling != 1)
+            return "the channel \"" + name + "\" is subsampled (not supported)";
+    }
+    const Imf::Compression compression = header.compression();
+    if (compression != Imf::NO_COMPRESSION && compression != Imf::ZIPS_COMPRESSION && compression != Imf::ZIP_COMPRESSION)
+        return "compression " + std::to_string(static_cast<int>(compression)) +
+               " is not supported (only NONE, ZIPS and ZIP)";
+    const Imath::Box2i& window = header.dataWindow();
+    const std::int64_t width = std::int64_t{window.max.x} - window.min.x + 1;
+    const std::int64_t height = std::int64_t{window.max.y} - window.min.y + 1;
+    if (width <= 0 || height <= 0) return "the data window is empty";
+    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        return "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, larger than supported (" + std::to_string(kMaxPixels) + " pixels)";
+    for (int c = 0; c < 3; ++c)
+        if (!header.channels().findChannel(kRgba[static_cast<std::size_t>(c)]))
+            return "the image has no R, G and B channels (only RGB and RGBA images are supported)";
+    return std::nullopt;
+}
+
+// The offset table follows the header: every chunk's offset must lie in the file, so a few
+// damaged bytes claiming a large picture are refused before its pixels are allocated; an
+// uncompressed chunk must hold exactly its line.
+std::optional<std::string> DamagedOffsets(std::span<const std::uint8_t> bytes, std::uint64_t table,
+                                          const Imf::Header& header) {
+    const Imath::Box2i& window = header.dataWindow();
+    const auto lines = static_cast<std::uint64_t>(std::int64_t{window.max.y} - window.min.y + 1);
+    const std::uint64_t perChunk = header.compression() == Imf::ZIP_COMPRESSION ? 16 : 1;
+    const std::uint64_t chunks = (lines + perChunk - 1) / perChunk;
+    if (table > bytes.size() || (bytes.size() - table) / 8 < chunks) return "the file ends inside its scanline offset table";
+    std::uint64_t lineBytes = 0;
+    for (auto channel = header.channels().begin(); channel != header.channels().end(); ++channel)
+        lineBytes += (channel.channel().type == Imf::HALF ? 2 : 4) *
+                     static_cast<std::uint64_t>(std::int64_t{window.max.x} - window.min.x + 1);
+    for (std::uint64_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::string where = "scanline " + std::to_string(chunk * perChunk);
+        const std::uint64_t offset = LittleEndian(bytes.subspan(static_cast<std::size_t>(table + chunk * 8), 8));
+        if (offset > bytes.size()) return where + " lies beyond the end of the file";
+        if (header.compression() != Imf::NO_COMPRESSION) continue;
+        if (bytes.size() - offset < 8) return where + " is truncated";
+        const std::uint64_t size = LittleEndian(bytes.subspan(static_cast<std::size_t>(offset) + 4, 4));
+        if (size != lineBytes) return where + " has " + std::to_string(size) + " bytes, not " + std::to_string(lineBytes);
+    }
+    return std::nullopt;
+}
+
+// What a chunk's reading failed on, in OpenEXR's words without the file's name.
+std::string ReadFailure(std::string_view why) {
+    constexpr std::string_view kPrefix = "Error reading pixel data from image file \"lightmap\". ";
+    if (why.starts_with(kPrefix)) why.remove_prefix(kPrefix.size());
+    if (why.find("decompression") != std::string_view::npos) return ": its ZIP data is damaged (" + std::string(why) + ")";
+    return " cannot be read: " + std::string(why);
 }
 
 }  // namespace
 
 bool IsExr(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= kMagic.size() && std::equal(kMagic.begin(), kMagic.end(), bytes.begin());
+    return bytes.size() >= 4 && Imf::isImfMagic(reinterpret_cast<const char*>(bytes.data()));
 }
 
 std::optional<ExrImage> DecodeExr(std::span<const std::uint8_t> bytes, std::string& error) {
-    if (!IsExr(bytes)) {
-        Fail(error, "the file does not start with the OpenEXR magic number");
-        return std::nullopt;
-    }
-    Reader in(bytes);
-    in.Seek(kMagic.size());
-    const std::uint32_t version = in.U32();
-    if (!in.Ok()) {
-        Fail(error, "the file ends inside its version field");
-        return std::nullopt;
-    }
-    if ((version & 0xff) != 2) {
-        Fail(error, "file version " + std::to_string(version & 0xff) + " is not supported");
-        return std::nullopt;
-    }
-    if (version & kTiledFlag) {
-        Fail(error, "tiled images are not supported");
-        return std::nullopt;
-    }
-    if (version & kDeepFlag) {
-        Fail(error, "deep images are not supported");
-        return std::nullopt;
-    }
-    if (version & kMultipartFlag) {
-        Fail(error, "multi-part files are not supported");
-        return std::nullopt;
-    }
-    Header header;
-    if (!ReadHeader(in, (version & kLongNamesFlag) != 0, header, error)) return std::nullopt;
+    if (!IsExr(bytes)) return Fail(error, "the file does not start with the OpenEXR magic number");
+    if (bytes.size() < 8) return Fail(error, "the file ends inside its version field");
+    int version = static_cast<int>(LittleEndian(bytes.subspan(4, 4)));
+    if (auto why = UnsupportedLayout(version)) return Fail(error, *why);
 
-    const std::int64_t width = std::int64_t{header.xMax} - header.xMin + 1;
-    const std::int64_t height = std::int64_t{header.yMax} - header.yMin + 1;
-    if (width <= 0 || height <= 0) {
-        Fail(error, "the data window is empty");
-        return std::nullopt;
-    }
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-        Fail(error, "the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels, larger than supported (" + std::to_string(kMaxPixels) + " pixels)");
-        return std::nullopt;
-    }
+    if (auto why = DamagedAttribute(bytes, version)) return Fail(error, *why);
 
-    // Channels are stored in the list's order (alphabetical), each a run of `width` values.
-    std::size_t lineBytes = 0;
-    std::array<const Channel*, 4> rgba{};  // R, G, B, A
-    for (Channel& channel : header.channels) {
-        channel.offset = lineBytes;
-        lineBytes += SizeOf(channel.type) * static_cast<std::size_t>(width);
-        static constexpr std::array<std::string_view, 4> kNames{"R", "G", "B", "A"};
-        for (std::size_t i = 0; i < kNames.size(); ++i)
-            if (channel.name == kNames[i]) rgba[i] = &channel;
+    MemoryStream stream(bytes);
+    Imf::Header header;
+    try {
+        stream.seekg(8);
+        header.readFrom(stream, version);
+    } catch (const std::exception& e) {
+        return Fail(error, std::string("the header is truncated or damaged: ") + e.what());
     }
-    if (!rgba[0] || !rgba[1] || !rgba[2]) {
-        Fail(error, "the image has no R, G and B channels (only RGB and RGBA images are supported)");
-        return std::nullopt;
-    }
+    if (auto why = UnsupportedHeader(header)) return Fail(error, *why);
+    if (auto why = DamagedOffsets(bytes, stream.tellg(), header)) return Fail(error, *why);
 
-    // One offset a chunk of lines (one line without compression and with ZIPS, 16 with ZIP).
-    const auto lines = static_cast<std::size_t>(height);
-    const std::size_t perChunk = LinesPerChunk(header.compression);
-    const std::size_t chunks = (lines + perChunk - 1) / perChunk;
-    if (in.Left() / 8 < chunks) {
-        Fail(error, "the file ends inside its scanline offset table");
-        return std::nullopt;
-    }
-    std::vector<std::uint64_t> offsets(chunks);
-    for (std::uint64_t& offset : offsets) offset = in.U64();
-
+    const Imath::Box2i window = header.dataWindow();
+    const int width = window.max.x - window.min.x + 1;
+    const int height = window.max.y - window.min.y + 1;
     ExrImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.rgba.assign(static_cast<std::size_t>(width * height) * 4, 255);
-    std::vector<std::uint8_t> packed;
-    std::vector<std::uint8_t> unpacked;
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-        const std::size_t first = chunk * perChunk;
-        const std::size_t count = std::min(perChunk, lines - first);
-        const std::string where = "scanline " + std::to_string(first);
-        if (offsets[chunk] > bytes.size()) {
-            Fail(error, where + " lies beyond the end of the file");
-            return std::nullopt;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    // A missing alpha stays 255.
+    std::array<Plane, 4> planes;
+    for (std::size_t c = 0; c < kRgba.size(); ++c) {
+        planes[c].name = kRgba[c];
+        if (const Imf::Channel* channel = header.channels().findChannel(kRgba[c])) {
+            planes[c].type = channel->type;
+            planes[c].values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(kBandLines, height)) *
+                                    planes[c].ValueSize());
         }
-        in.Seek(static_cast<std::size_t>(offsets[chunk]));
-        const std::int32_t y = in.I32();
-        const std::uint32_t size = in.U32();
-        std::span<const std::uint8_t> data = in.Take(size);
-        if (!in.Ok()) {
-            Fail(error, where + " is truncated");
-            return std::nullopt;
+    }
+
+    const int perChunk = header.compression() == Imf::ZIP_COMPRESSION ? 16 : 1;
+    int chunk = window.min.y;
+    try {
+        stream.seekg(0);
+        Imf::InputFile file(stream, 0);
+        for (int first = window.min.y; first <= window.max.y; first += kBandLines) {
+            const int lines = std::min(kBandLines, window.max.y - first + 1);
+            Imf::FrameBuffer frame;
+            for (Plane& plane : planes)
+                if (!plane.values.empty())
+                    frame.insert(plane.name, Imf::Slice::Make(plane.type, plane.values.data(), Imath::V2i(window.min.x, first),
+                                                              width, lines, plane.ValueSize(),
+                                                              plane.ValueSize() * static_cast<std::size_t>(width)));
+            file.setFrameBuffer(frame);
+            // A chunk at a time, so that a failure names its chunk.
+            for (chunk = first; chunk < first + lines; chunk += perChunk)
+                file.readPixels(chunk, std::min(chunk + perChunk, first + lines) - 1);
+            std::uint8_t* out =
+                image.rgba.data() + static_cast<std::size_t>(first - window.min.y) * static_cast<std::size_t>(width) * 4;
+            for (std::size_t c = 0; c < planes.size(); ++c)
+                if (!planes[c].values.empty())
+                    planes[c].Convert(static_cast<std::size_t>(width) * static_cast<std::size_t>(lines), out + c);
         }
-        if (std::int64_t{y} != header.yMin + static_cast<std::int64_t>(first)) {
-            Fail(error, where + " names the wrong line");
-            return std::nullopt;
-        }
-        const std::size_t expected = lineBytes * count;
-        // A chunk that would not shrink is stored as it is.
-        if (header.compression != kNone && size < expected) {
-            packed.resize(expected);
-            uLongf inflated = static_cast<uLongf>(expected);
-            if (uncompress(packed.data(), &inflated, data.data(), static_cast<uLong>(data.size())) != Z_OK ||
-                inflated != expected) {
-                Fail(error, where + ": its ZIP data is damaged");
-                return std::nullopt;
-            }
-            Unpredict(packed, unpacked);
-            data = unpacked;
-        } else if (size != expected) {
-            Fail(error, where + " has " + std::to_string(size) + " bytes, not " + std::to_string(expected));
-            return std::nullopt;
-        }
-        for (std::size_t line = 0; line < count; ++line)
-            ConvertLine(data.subspan(line * lineBytes, lineBytes), rgba, static_cast<std::size_t>(width),
-                        image.rgba.data() + (first + line) * static_cast<std::size_t>(width) * 4);
+    } catch (const std::exception& e) {
+        return Fail(error, "scanline " + std::to_string(chunk - window.min.y) + ReadFailure(e.what()));
     }
     return image;
 }

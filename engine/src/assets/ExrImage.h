@@ -1,7 +1,8 @@
 #pragma once
-// A small OpenEXR reader for baked lightmaps: single-part scanline images, uncompressed or ZIP/ZIPS
-// compressed, channels R, G, B (and A) of type HALF or FLOAT, turned into RGBA8 (values clamped to 0..1,
-// times 255 rounded; alpha 255 when there is none). Engine sources only.
+// Baked lightmaps in OpenEXR, read with the OpenEXR library from the bytes in memory: single-part
+// scanline images, uncompressed or ZIP/ZIPS compressed, channels R, G, B (and A) of type HALF or
+// FLOAT, turned into RGBA8 (values clamped to 0..1, times 255 rounded; alpha 255 when there is
+// none). Other files are refused with an error naming what they use. Engine sources only.
 #include <cstdint>
 #include <optional>
 #include <span>

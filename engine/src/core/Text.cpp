@@ -7,8 +7,6 @@ namespace {
 
 bool SameLetter(char a, char b) { return ToLower(a) == ToLower(b); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 }  // namespace
 
 std::string ToLower(std::string_view text) {

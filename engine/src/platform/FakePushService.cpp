@@ -1,15 +1,15 @@
 #include "engine/platform/FakePushService.h"
 
-#include <algorithm>
-
 namespace engine {
 
-void FakePushService::AddListener(PushListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
-}
+void FakePushService::AddListener(PushListener* listener) { listeners_.AddUnique(listener); }
 
-void FakePushService::RemoveListener(PushListener* listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+void FakePushService::RemoveListener(PushListener* listener) { listeners_.Remove(listener); }
+
+std::vector<PushListener*> FakePushService::Listeners() const {
+    std::vector<PushListener*> listed;
+    listeners_.Notify([&](PushListener* listener) { listed.push_back(listener); });
+    return listed;
 }
 
 void FakePushService::CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) {
@@ -38,11 +38,8 @@ void FakePushService::SendMessage(const std::string& from) {
 }
 
 void FakePushService::Broadcast(const std::function<void(PushListener&)>& event) {
-    const std::vector<PushListener*> listeners = listeners_;
-    for (PushListener* listener : listeners) {
-        // One removed by an earlier handler may be gone already.
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) event(*listener);
-    }
+    // One removed by an earlier handler may be gone already: the list skips it.
+    listeners_.Notify([&](PushListener* listener) { event(*listener); });
 }
 
 }  // namespace engine

@@ -2,9 +2,13 @@
 
 namespace engine {
 
-PlatformServices& Platform() {
+namespace detail {
+PlatformServices& PlatformTable() {
     static PlatformServices services;
     return services;
 }
+}  // namespace detail
+
+const PlatformServices& Platform() { return detail::PlatformTable(); }
 
 }  // namespace engine

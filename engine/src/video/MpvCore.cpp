@@ -6,20 +6,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 namespace engine::video {
 namespace {
-
-// libmpv refuses to start unless numbers are formatted the C way.
-void UseCNumericLocale() {
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string_view name = current ? current : "";
-    if (name == "C" || name == "C.UTF-8" || name == "POSIX") return;
-    std::setlocale(LC_NUMERIC, "C");
-    log::Info("VideoPlayer: number formatting set to the C locale (was {0}), as libmpv needs", name);
-}
 
 // Options of every player: frames go to our render context, nothing of mpv's own user
 // interface, scripts, configuration or helper programs runs, and no files are written.
@@ -65,10 +55,17 @@ std::unique_ptr<MpvCore> MpvCore::Create(const std::string& audioOutput, std::st
 }
 
 bool MpvCore::Start(const std::string& audioOutput, std::string& error) {
-    UseCNumericLocale();
+    // libmpv refuses to start unless numbers are formatted the C way. The locale is the
+    // program's to set once before its threads start (the desktop host does, in main): it is
+    // only read here, since setlocale is unsafe while the other threads run.
     handle_ = mpv_create();
     if (!handle_) {
-        error = "libmpv could not create a player (out of memory or an unsupported locale)";
+        const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+        const std::string locale = numeric ? numeric : "";
+        error = locale == "C" || locale == "C.UTF-8" || locale == "POSIX"
+                    ? "libmpv could not create a player (out of memory)"
+                    : "libmpv could not create a player: numbers are formatted for the locale \"" + locale +
+                          "\" where libmpv needs C (the program must set LC_NUMERIC to C at start-up)";
         return false;
     }
     for (const auto& [name, value] : kOptions) mpv_set_option_string(handle_, name, value);

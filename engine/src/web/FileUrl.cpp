@@ -1,20 +1,14 @@
 #include "web/FileUrl.h"
 
+#include "engine/core/Text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
 namespace engine::web {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -27,12 +21,12 @@ int HexValue(char c) {
 
 std::optional<std::filesystem::path> FilePathOfUrl(const std::string& url) {
     // "file:///x" and "file:/x" (as addresses resolved against a file's come out) alike.
-    if (!StartsWithNoCase(url, "file:")) return std::nullopt;
+    if (!text::StartsWithIgnoringCase(url, "file:")) return std::nullopt;
     std::string_view rest = std::string_view(url).substr(5);
     if (rest.starts_with("//")) rest.remove_prefix(2);
     rest = rest.substr(0, std::min(rest.find('?'), rest.find('#')));
     // "file://localhost/x" names "/x", as "file:///x" does.
-    if (StartsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
+    if (text::StartsWithIgnoringCase(rest, "localhost/")) rest.remove_prefix(9);
     std::string path;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
@@ -53,6 +47,6 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
     return bytes;
 }
 
-bool IsWebAddress(const std::string& url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
+bool IsWebAddress(const std::string& url) { return text::StartsWithIgnoringCase(url, "http://") || text::StartsWithIgnoringCase(url, "https://"); }
 
 }  // namespace engine::web

@@ -1,5 +1,6 @@
 #include "web/HtmlContainer.h"
 
+#include "engine/core/Text.h"
 #include "engine/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace engine::web {
 namespace {
@@ -14,6 +16,10 @@ namespace {
 // Fonts are measured at this many times their CSS size: the page is drawn two to three times
 // larger than its CSS pixels, and widths measured that fine stay true there.
 constexpr int kMeasureScale = 4;
+
+// Tiles of one repeated background picture recorded at most (a page 20 screens tall of 32-pixel
+// tiles is about 10,000).
+constexpr int kMaxBackgroundTiles = 20000;
 
 Color ToColor(const litehtml::web_color& color) {
     return {static_cast<float>(color.red) / 255.0f, static_cast<float>(color.green) / 255.0f,
@@ -29,7 +35,33 @@ int CeilDiv(int value, int by) { return (value + by - 1) / by; }
 
 PageDrawing* Target(litehtml::uint_ptr hdc) { return reinterpret_cast<PageDrawing*>(hdc); }
 
+litehtml::context& PageContext() {
+    static litehtml::context context = [] {
+        litehtml::context made;
+        made.load_master_stylesheet(DefaultStyleSheet());
+        return made;
+    }();
+    return context;
+}
+
 }  // namespace
+
+litehtml::element::ptr FindFragment(litehtml::document& document, const std::string& fragment) {
+    if (fragment.empty() || !document.root()) return nullptr;
+    // Compared as they are: the fragment never becomes part of a selector.
+    litehtml::element::ptr named;
+    std::vector<litehtml::element::ptr> pending{document.root()};
+    while (!pending.empty()) {
+        const litehtml::element::ptr element = pending.back();
+        pending.pop_back();
+        if (const char* id = element->get_attr("id"); id && fragment == id) return element;
+        if (const char* name = element->get_attr("name"); !named && name && fragment == name) named = element;
+        // Children pushed last first, so the page is walked in its order.
+        for (std::size_t i = element->get_children_count(); i-- > 0;)
+            pending.push_back(element->get_child(static_cast<int>(i)));
+    }
+    return named;
+}
 
 HtmlContainer::HtmlContainer(Owner& owner, FontLibrary& fonts) : owner_(owner), fonts_(fonts) {}
 HtmlContainer::~HtmlContainer() = default;
@@ -38,6 +70,18 @@ std::string HtmlContainer::Resolve(const std::string& reference, const std::stri
     const std::string& from = base.empty() ? baseUrl_ : base;
     if (from.empty()) return reference;
     return litehtml::resolve(litehtml::url(from), litehtml::url(reference)).string();
+}
+
+std::shared_ptr<litehtml::document> HtmlContainer::Parse(const std::string& html) {
+    return litehtml::document::createFromUTF8(html.c_str(), this, &PageContext());
+}
+
+void HtmlContainer::LayOut(litehtml::document& document, int width, int height, PageDrawing& drawing) {
+    viewportWidth_ = width;
+    viewportHeight_ = height;
+    document.media_changed();
+    document.render(width);
+    Record(document, drawing);
 }
 
 void HtmlContainer::Record(litehtml::document& document, PageDrawing& drawing) {
@@ -207,9 +251,13 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     float startX = static_cast<float>(bg.position_x), startY = static_cast<float>(bg.position_y);
     if (repeatX) startX -= std::ceil((startX - clip.x) / width) * width;
     if (repeatY) startY -= std::ceil((startY - clip.y) / height) * height;
-    for (float y = startY; y < clip.y + clip.height; y += height) {
-        for (float x = startX; x < clip.x + clip.width; x += width) {
+    // A small picture repeated over a huge box would be millions of tiles (and, far out, steps
+    // lost to float rounding): the first rows of at most kMaxBackgroundTiles are drawn.
+    int tiles = 0;
+    for (float y = startY; y < clip.y + clip.height && tiles < kMaxBackgroundTiles; y += height) {
+        for (float x = startX; x < clip.x + clip.width && tiles < kMaxBackgroundTiles; x += width) {
             drawing->Add(PageImage{{x, y, width, height}, texture});
+            ++tiles;
             if (!repeatX) break;
         }
         if (!repeatY) break;
@@ -259,23 +307,18 @@ void HtmlContainer::set_cursor(const litehtml::tchar_t*) {}
 
 void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
     // ASCII letters only; Korean has no case.
-    const auto each = [&text](auto change) {
-        for (char& c : text)
-            if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(change(static_cast<unsigned char>(c)));
-    };
     switch (tt) {
         case litehtml::text_transform_uppercase:
-            each([](int c) { return std::toupper(c); });
+            for (char& c : text) c = text::ToUpper(c);
             break;
         case litehtml::text_transform_lowercase:
-            each([](int c) { return std::tolower(c); });
+            for (char& c : text) c = text::ToLower(c);
             break;
         case litehtml::text_transform_capitalize: {
             bool start = true;
             for (char& c : text) {
-                const auto byte = static_cast<unsigned char>(c);
-                if (start && byte < 0x80) c = static_cast<char>(std::toupper(byte));
-                start = std::isspace(byte) != 0;
+                if (start) c = text::ToUpper(c);
+                start = text::IsBlank(c);
             }
             break;
         }

@@ -32,18 +32,17 @@ public:
     // The page's address: relative addresses resolve against it (and a <base> in the page).
     void SetBaseUrl(const std::string& url) { baseUrl_ = url; }
     const std::string& BaseUrl() const { return baseUrl_; }
-    // The viewport in CSS pixels (media queries, the client rectangle).
-    void SetViewport(int width, int height) {
-        viewportWidth_ = width;
-        viewportHeight_ = height;
-    }
     const std::string& Title() const { return title_; }
 
     // An address made absolute against the page's.
     std::string Resolve(const std::string& reference, const std::string& base = {}) const;
 
-    // Records what `document` draws into `drawing` (replacing what it held).
-    void Record(litehtml::document& document, PageDrawing& drawing);
+    // The page `html` (UTF-8) parsed over the default style sheet; the document refers to this
+    // container, which must outlive it.
+    std::shared_ptr<litehtml::document> Parse(const std::string& html);
+    // Lays `document` out at `width` x `height` CSS pixels and records what it draws into
+    // `drawing` (replacing what it held).
+    void LayOut(litehtml::document& document, int width, int height, PageDrawing& drawing);
 
     // litehtml::document_container
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
@@ -85,6 +84,7 @@ private:
         unsigned decoration = 0;
         int ascent = 0;
     };
+    void Record(litehtml::document& document, PageDrawing& drawing);
     const Font* FontOf(litehtml::uint_ptr handle) const;
     std::string ImageUrl(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;
 
@@ -95,11 +95,16 @@ private:
     PageDrawing* drawing_ = nullptr;  // while recording
     std::string baseUrl_;
     std::string title_;
+    // The viewport in CSS pixels (media queries, the client rectangle), set by LayOut.
     int viewportWidth_ = 400;
     int viewportHeight_ = 800;
 };
 
 // The style sheet every page starts from (the browser's defaults for the elements).
 const char* DefaultStyleSheet();
+
+// The element a fragment of the page's address names: the first with that id, else the first
+// with that name; none when no element has it.
+litehtml::element::ptr FindFragment(litehtml::document& document, const std::string& fragment);
 
 }  // namespace engine::web

@@ -28,15 +28,6 @@ FontLibrary& MeasuringFonts() {
     return fonts;
 }
 
-litehtml::context& PageContext() {
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(DefaultStyleSheet());
-        return made;
-    }();
-    return context;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
     const float right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
@@ -58,7 +49,7 @@ void HtmlPage::SetHtml(const std::string& html, const std::string& baseUrl) {
     url_ = baseUrl;
     container_->SetBaseUrl(baseUrl);
     scroll_ = velocity_ = 0;
-    document_ = litehtml::document::createFromUTF8(html.c_str(), container_.get(), &PageContext());
+    document_ = container_->Parse(html);
     dirty_ = true;
     const auto hash = baseUrl.find('#');
     if (hash != std::string::npos && viewHeight_ > 0) ScrollToFragment(baseUrl.substr(hash + 1));
@@ -88,10 +79,7 @@ bool HtmlPage::LayOutIfNeeded(float referenceWidth, float referenceHeight) const
     const int width = std::max(1, static_cast<int>(referenceWidth / kReferencePerCssPixel));
     const int height = std::max(1, static_cast<int>(referenceHeight / kReferencePerCssPixel));
     if (!dirty_ && width == laidOutWidth_ && height == viewHeight_) return false;
-    container_->SetViewport(width, height);
-    document_->media_changed();
-    document_->render(width);
-    container_->Record(*document_, drawing_);
+    container_->LayOut(*document_, width, height, drawing_);
     laidOutWidth_ = width;
     viewHeight_ = height;
     dirty_ = false;
@@ -251,10 +239,7 @@ void HtmlPage::FollowLink(const std::string& url) {
 void HtmlPage::ScrollToFragment(const std::string& fragment) {
     if (!document_ || !document_->root() || fragment.empty()) return;
     LayOutIfNeeded(static_cast<float>(laidOutWidth_) * kReferencePerCssPixel, static_cast<float>(viewHeight_) * kReferencePerCssPixel);
-    litehtml::element::ptr target;
-    for (const std::string& selector : {"[id=\"" + fragment + "\"]", "[name=\"" + fragment + "\"]"})
-        if ((target = document_->root()->select_one(selector))) break;
-    if (target) SetScrollY(static_cast<float>(target->get_placement().y));
+    if (const litehtml::element::ptr target = FindFragment(*document_, fragment)) SetScrollY(static_cast<float>(target->get_placement().y));
 }
 
 }  // namespace engine::web

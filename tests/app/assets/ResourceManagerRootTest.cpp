@@ -20,13 +20,11 @@ class ResourceManagerRootTest : public AppTestEnvironment {
 protected:
     ResourceManagerRootTest() {
         KrAssetBundle::AssetBundleLoaderTestAccess::Reset();
-        engine::Platform().screen = &screen;
     }
     ~ResourceManagerRootTest() override {
         DalboVx::DestroyInstance();
         KrAssetBundle::AssetBundleLoaderTestAccess::Reset();
         engine_.reset();
-        engine::Platform().screen = nullptr;
     }
     void Start() {
         engine_ = std::make_unique<engine::Engine>(clock);
@@ -42,6 +40,7 @@ protected:
     }
 
     engine::DesktopScreen screen{800, 1280};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -37,8 +37,7 @@ constexpr float kBaseDegrees = 10;      // the picture's own turn in the templat
 // the manager, with the picture "Webcam/Picture" turned by 10 degrees.
 class WebCamManagerTest : public engine::test::EngineTest {
 protected:
-    WebCamManagerTest() : previous_(engine::Platform()) {
-        engine::Platform().screen = &screen;
+    WebCamManagerTest() {
         Install(SyntheticCameraService(0));
         auto made = templates.Instantiate("templates/test/WebCamWindow");
         if (!made) throw std::runtime_error(made.Error());
@@ -47,14 +46,12 @@ protected:
         picture = window->FindChild("Webcam/Picture");
         image = picture->GetComponent<engine::RawImage>();
     }
-    ~WebCamManagerTest() override {
-        engine::Platform().screen = previous_.screen;
-        engine::Platform().cameras = previous_.cameras;
-    }
+    using CamerasInstall = engine::PlatformInstall<&engine::PlatformServices::cameras>;
 
     void Install(SyntheticCameraService service) {
+        camerasInstalled.reset();
         cameras.emplace(std::move(service));
-        engine::Platform().cameras = &*cameras;
+        camerasInstalled.emplace(&*cameras);
     }
     // Starts the camera and records what the callback is told.
     void Play() {
@@ -70,16 +67,15 @@ protected:
     }
 
     engine::DesktopScreen screen;  // 800 x 1280
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     std::optional<SyntheticCameraService> cameras;
+    std::optional<CamerasInstall> camerasInstalled;
     engine::Templates templates{SourceResourcesFolder()};
     engine::GameObject* window = nullptr;
     WebCamManager* manager = nullptr;
     engine::GameObject* picture = nullptr;
     engine::RawImage* image = nullptr;
     std::vector<bool> told;
-
-private:
-    engine::PlatformServices previous_;
 };
 
 TEST_F(WebCamManagerTest, WhenFirstActiveThePictureIsBlackAndTheSizesComeFromTheWindow) {
@@ -159,7 +155,8 @@ TEST_F(WebCamManagerTest, WithoutAFrontCameraTheFailureIsLoggedAndReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Install(SyntheticCameraService(c.devices, 90));
-        if (!c.service) engine::Platform().cameras = nullptr;
+        std::optional<CamerasInstall> noService;
+        if (!c.service) noService.emplace(nullptr);
         told.clear();
         picture->GetRectTransform()->SetSizeDelta({1, 1});  // the failed start sizes it again
         LogCapture log;

@@ -24,11 +24,9 @@ using VxNetwork::VersionInfoResult;
 
 class DalboVxTest : public AppTestEnvironment {
 protected:
-    DalboVxTest() { engine::Platform().screen = &screen; }
     ~DalboVxTest() override {
         DalboVx::DestroyInstance();
         engine_.reset();
-        engine::Platform().screen = nullptr;
     }
 
     // Loads a first scene holding the root object, as the host does, and runs one frame.
@@ -56,6 +54,7 @@ protected:
     }
 
     engine::DesktopScreen screen{800, 1280};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -156,7 +156,9 @@ TEST_F(WebTest, ThrowingReaderOrObserverIsLoggedAndTheFramesOtherResponsesAreSti
     EXPECT_EQ(Manager().ActiveCount(), 0u);  // the failed deliveries are released too
 }
 
-TEST_F(WebTest, ObserversChangingTheListDuringABroadcastDoNotChangeWhoIsCalledInIt) {
+// One unregistered during a broadcast may be gone: it is not called after that; one registered
+// then hears from the next broadcast on.
+TEST_F(WebTest, ObserversUnregisteredDuringABroadcastAreSkippedAndNewOnesHearTheNext) {
     RecordingObserver second, third, late;
     Manager().RegisterObserver(&observer);  // a second registration is ignored
     Manager().RegisterObserver(&second);
@@ -170,13 +172,13 @@ TEST_F(WebTest, ObserversChangingTheListDuringABroadcastDoNotChangeWhoIsCalledIn
     ASSERT_TRUE(StepUntilResponses(1));
     EXPECT_EQ(observer.responses.size(), 1u);
     EXPECT_EQ(second.responses.size(), 1u);
-    EXPECT_EQ(third.responses.size(), 1u);
+    EXPECT_EQ(third.responses.size(), 0u);
     EXPECT_EQ(late.responses.size(), 0u);
 
     Manager().SendRequest({.seqId = kTestProtocol, .url = server.Url("/text"), .primaryId = 2});
     ASSERT_TRUE(StepUntil([&] { return second.responses.size() == 2; }));
     EXPECT_EQ(observer.responses.size(), 1u);
-    EXPECT_EQ(third.responses.size(), 1u);
+    EXPECT_EQ(third.responses.size(), 0u);
     EXPECT_EQ(late.responses.size(), 1u);
 }
 

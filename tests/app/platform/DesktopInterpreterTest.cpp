@@ -40,8 +40,6 @@ class DesktopInterpreterTest : public ::testing::Test {
 protected:
     DesktopInterpreterTest() { std::ofstream(machineIdFile) << kMachineId << "\n"; }
     ~DesktopInterpreterTest() override {
-        engine::Platform().launchCallContentsId.reset();
-        engine::Platform().overlay = nullptr;
         AppSettings::Install(engine::Settings(AppSettings::Defaults()));
     }
 
@@ -127,7 +125,7 @@ TEST_F(DesktopInterpreterTest, TheLaunchContextIsTheHostsCallOption) {
         std::string contentsId;
     };
     for (const Case& c : std::vector<Case>{{std::nullopt, false, ""}, {"c_1024", true, "c_1024"}, {"", false, ""}}) {
-        engine::Platform().launchCallContentsId = c.option;
+        const engine::PlatformInstall<&engine::PlatformServices::launchCallContentsId> installed(c.option);
         EXPECT_EQ(Bridge().IsCall(), c.isCall) << c.option.value_or("(none)");
         EXPECT_EQ(Bridge().GetContentsId(), c.contentsId);
     }
@@ -145,7 +143,7 @@ TEST_F(DesktopInterpreterTest, ToastsAndTheSpinnerGoToTheHostOrToOneLogLineEach)
                                                         "Spinner: loading", "Spinner dismissed"));
     }
     RecordingOverlay overlay;
-    engine::Platform().overlay = &overlay;
+    const engine::PlatformInstall<&engine::PlatformServices::overlay> installed(&overlay);
     engine::LogCapture log;
     bridge.ShowToast("hello");
     bridge.ShowToast("hello", 1);
@@ -158,7 +156,7 @@ TEST_F(DesktopInterpreterTest, ToastsAndTheSpinnerGoToTheHostOrToOneLogLineEach)
 
 TEST_F(DesktopInterpreterTest, FreeStorageIsThatOfTheDataDirectory) {
     EXPECT_GT(Bridge().GetAvailableInternalMemorySize(), 0);
-    engine::Platform().persistentDataPath = dataDirectory.Path() / "missing";
+    const engine::PlatformInstall<&engine::PlatformServices::persistentDataPath> installed(dataDirectory.Path() / "missing");
     engine::LogCapture log;
     EXPECT_EQ(Bridge().GetAvailableInternalMemorySize(), std::numeric_limits<std::int64_t>::max());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot read the free space of the data directory"));

@@ -44,7 +44,6 @@ protected:
     ~PermissionCheckTest() override {
         PermissionCheck::DestroyInstance();
         PermissionCheck::SetBackendFactory({});
-        engine::Platform().cameras = previousCameras;
     }
     // The PermissionCheck made with `backend` as its device side.
     PermissionCheck& MakeWith(std::unique_ptr<PermissionBackend> made) {
@@ -71,8 +70,9 @@ protected:
     engine::FakeClock clock;
     engine::Engine engine{clock};
     std::vector<Answer> answers;
-    engine::CameraService* previousCameras = engine::Platform().cameras;
 };
+
+using CamerasInstall = engine::PlatformInstall<&engine::PlatformServices::cameras>;
 
 TEST_F(PermissionCheckTest, AsksForTheFourNamesInFullAndAnswersOnceOnTheNextFrame) {
     RecordingBackend& backend = MakeRecording();
@@ -164,7 +164,7 @@ TEST_F(PermissionCheckTest, TheDesktopGrantsWhatTheMachineHasAndRefusesWhatItWas
     };
     engine::SyntheticCameraService cameras;
     for (const Case& c : cases) {
-        engine::Platform().cameras = c.camera ? &cameras : nullptr;
+        const CamerasInstall installed(c.camera ? &cameras : nullptr);
         answers.clear();
         PermissionCheck::DestroyInstance();
         MakeWith(std::make_unique<DesktopPermission>(c.refused));
@@ -180,7 +180,7 @@ TEST_F(PermissionCheckTest, TheDesktopGrantsWhatTheMachineHasAndRefusesWhatItWas
 
 TEST_F(PermissionCheckTest, AMachineWhoseCameraServiceHasNoCameraRefusesTheCamera) {
     engine::SyntheticCameraService none(std::vector<engine::WebCamDevice>{}, 0);
-    engine::Platform().cameras = &none;
+    const CamerasInstall installed(&none);
     MakeWith(std::make_unique<DesktopPermission>(std::vector<std::string>{}));
     PermissionCheck::Instance().InitPermissions("r", Recorder());
     Frame();

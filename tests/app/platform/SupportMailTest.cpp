@@ -50,18 +50,12 @@ std::string Unescape(const std::string& text) {
 
 class SendEmailTest : public AppTestEnvironment {
 protected:
-    SendEmailTest() {
-        engine::Platform().screen = &screen;
-        engine::Platform().urlOpener = &opener;
-    }
-    ~SendEmailTest() override {
-        DalboVx::DestroyInstance();
-        engine::Platform().urlOpener = nullptr;
-        engine::Platform().screen = nullptr;
-    }
+    ~SendEmailTest() override { DalboVx::DestroyInstance(); }
 
     engine::DesktopScreen screen;
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeUrlOpener opener;
+    engine::PlatformInstall<&engine::PlatformServices::urlOpener> openerInstalled{&opener};
     engine::FakeClock clock;
     engine::Engine engine{clock};
 };

@@ -105,7 +105,7 @@ TEST_F(LocalNotificationManagerTest, NothingToScheduleOrRefused) {
     notifications.scheduleResult = false;
     EXPECT_FALSE(Manager().ApplyNotification(Reservation({true, 11, 0}), {}));
 
-    engine::Platform().notifications = nullptr;
+    const engine::PlatformInstall<&engine::PlatformServices::notifications> noService(nullptr);
     engine::LogCapture log;
     EXPECT_FALSE(Manager().ApplyNotification(Reservation({true, 11, 0}), {}));
     EXPECT_FALSE(Manager().RemoveNotification(Reservation({true, 11, 0})));

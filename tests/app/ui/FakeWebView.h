@@ -1,5 +1,6 @@
 #pragma once
-// A web-view factory for tests: each view made records what it was asked to do.
+// A web-view factory for tests, installed in the platform while it lives: each view made
+// records what it was asked to do.
 #include "engine/platform/Platform.h"
 #include "engine/web/WebView.h"
 
@@ -19,8 +20,6 @@ struct FakeWebViewRecord {
 
 class FakeWebViewFactory final : public engine::WebViewFactory {
 public:
-    FakeWebViewFactory() : previous_(engine::Platform().webViews) { engine::Platform().webViews = this; }
-    ~FakeWebViewFactory() override { engine::Platform().webViews = previous_; }
 
     std::unique_ptr<engine::WebView> Create(const engine::WebViewSettings& settings) override {
         views.push_back(std::make_shared<FakeWebViewRecord>());
@@ -49,5 +48,5 @@ private:
         bool scripts_;
     };
 
-    engine::WebViewFactory* previous_;
+    engine::PlatformInstall<&engine::PlatformServices::webViews> installed_{this};
 };

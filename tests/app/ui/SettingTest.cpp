@@ -188,7 +188,7 @@ TEST_F(SettingTest, TheMusicSwitchIsStoredAndPausesOrPlaysTheBackgroundMusic) {
 
 TEST_F(SettingTest, TheMenuOpensItsPagesAndTheSupportMail) {
     engine::FakeUrlOpener opener;
-    engine::Platform().urlOpener = &opener;
+    const engine::PlatformInstall<&engine::PlatformServices::urlOpener> openerInstalled(&opener);
     Setting& page = OpenSetting();
     for (const char* menu : {"Notice", "FAQ", "DownloadList"}) {
         engine::GameObject* opened = page.GotoMenu(menu);
@@ -202,7 +202,6 @@ TEST_F(SettingTest, TheMenuOpensItsPagesAndTheSupportMail) {
     page.ClickInquire();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0].rfind("mailto:", 0), 0u);
-    engine::Platform().urlOpener = nullptr;
 }
 
 TEST_F(SettingTest, TheEditorConfirmingRebuildsTheListWithTheEditedReservationLast) {

@@ -19,11 +19,7 @@ namespace {
 
 class WebViewManagerTest : public AppTestEnvironment {
 protected:
-    WebViewManagerTest() { engine::Platform().screen = &screen; }
-    ~WebViewManagerTest() override {
-        WebViewManager::DestroyInstance();
-        engine::Platform().screen = nullptr;
-    }
+    ~WebViewManagerTest() override { WebViewManager::DestroyInstance(); }
     void Step() {
         clock.Advance(1.0 / 60);
         engine.Frame();
@@ -31,6 +27,7 @@ protected:
     WebViewManager& manager = WebViewManager::Instance();
 
     engine::DesktopScreen screen{1080, 1920};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeClock clock;
     engine::Engine engine{clock};
     FakeWebViewFactory views;

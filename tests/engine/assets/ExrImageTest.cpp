@@ -6,6 +6,13 @@
 #include "engine/assets/BundleWriter.h"
 #include "engine/render/Texture.h"
 
+#include <ImfChannelList.h>
+#include <ImfFrameBuffer.h>
+#include <ImfHeader.h>
+#include <ImfOutputFile.h>
+#include <ImfStandardAttributes.h>
+#include <ImfStdIO.h>
+#include <ImfStringAttribute.h>
 #include <gmock/gmock.h>
 
 namespace engine::test {
@@ -70,6 +77,59 @@ TEST(ExrImageTest, ZipAndZipsChunksDecodeLikeUncompressedOnes) {
     }
 }
 
+TEST(ExrImageTest, PicturesWrittenByOpenExrDecodeWhateverTheirLineOrderAndExtraAttributes) {
+    // 37 x 21 (ZIP's last chunk holds 5 lines), the data window away from the origin, values
+    // v = (x + 2y) / 80 in R, 1 - v in G, 0.5 in B and 0.75 in A.
+    constexpr int kWidth = 37, kHeight = 21;
+    const Imath::Box2i window({-4, 7}, {-4 + kWidth - 1, 7 + kHeight - 1});
+    const auto value = [](int x, int y) { return static_cast<float>(x + 2 * y) / 80.0f; };
+    for (const Imf::LineOrder order : {Imf::INCREASING_Y, Imf::DECREASING_Y}) {
+        for (const Imf::Compression compression : {Imf::NO_COMPRESSION, Imf::ZIPS_COMPRESSION, Imf::ZIP_COMPRESSION}) {
+            SCOPED_TRACE(testing::Message() << "line order " << order << " compression " << compression);
+            Imf::Header header(window, window);
+            header.lineOrder() = order;
+            header.compression() = compression;
+            header.insert("owner", Imf::StringAttribute("lightmap baker"));
+            Imf::addChromaticities(header, Imf::Chromaticities());
+            std::vector<Imath::half> pixels(kWidth * kHeight * 4);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    Imath::half* pixel = &pixels[static_cast<std::size_t>(y * kWidth + x) * 4];
+                    pixel[0] = value(x, y);
+                    pixel[1] = 1 - value(x, y);
+                    pixel[2] = 0.5f;
+                    pixel[3] = 0.75f;
+                }
+            Imf::FrameBuffer frame;
+            const char* names[] = {"R", "G", "B", "A"};
+            for (int c = 0; c < 4; ++c) {
+                header.channels().insert(names[c], Imf::Channel(Imf::HALF));
+                frame.insert(names[c], Imf::Slice::Make(Imf::HALF, pixels.data() + c, window, sizeof(Imath::half) * 4,
+                                                        sizeof(Imath::half) * 4 * kWidth));
+            }
+            Imf::StdOSStream stream;
+            {
+                Imf::OutputFile file(stream, header);
+                file.setFrameBuffer(frame);
+                file.writePixels(kHeight);
+            }
+            const std::string written = stream.str();
+            std::string error;
+            const auto image = DecodeExr(Bytes(written.begin(), written.end()), error);
+            ASSERT_TRUE(image) << error;
+            ASSERT_EQ(image->width, kWidth);
+            ASSERT_EQ(image->height, kHeight);
+            for (const auto& [x, y] : {std::pair{0, 0}, {36, 0}, {5, 13}, {36, 20}}) {
+                const std::uint8_t* pixel = &image->rgba[static_cast<std::size_t>(y * kWidth + x) * 4];
+                const float expected = std::min(1.0f, static_cast<float>(Imath::half(value(x, y))));
+                EXPECT_EQ(pixel[0], std::lround(expected * 255)) << x << "," << y;
+                EXPECT_EQ(pixel[2], 128);
+                EXPECT_EQ(pixel[3], 191);
+            }
+        }
+    }
+}
+
 TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
     auto with = [](auto change) {
         exr::Picture picture = exr::Sample(exr::kHalf, true);
@@ -83,6 +143,13 @@ TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
     const Bytes plain = offsetOutside;
     const std::size_t table = plain.size() - 2 * (8 + 2 * 4 * 2) - 2 * 8;
     offsetOutside[table + 7] = 0x7f;
+    // An attribute declaring 2 GiB in a file of a few hundred bytes (OpenEXR would allocate it).
+    Bytes hugeAttribute = plain;
+    const std::string ratio = "pixelAspectRatio";
+    const auto ratioAt = std::search(hugeAttribute.begin(), hugeAttribute.end(), ratio.begin(), ratio.end());
+    ASSERT_NE(ratioAt, hugeAttribute.end());
+    const std::size_t ratioSize = static_cast<std::size_t>(ratioAt - hugeAttribute.begin()) + ratio.size() + 1 + 6;  // "float\0"
+    hugeAttribute[ratioSize + 3] = 0x7f;
     struct Case {
         std::string name;
         Bytes bytes;
@@ -97,6 +164,7 @@ TEST(ExrImageTest, DamagedAndUnsupportedFilesFailNamingTheProblem) {
         {"no colour", with([](exr::Picture& p) { p.channels = {{"Y", {0, 0, 0, 0}}}; }), "has no R, G and B channels"},
         {"empty window", with([](exr::Picture& p) { p.height = 0; }), "EXR: the data window is empty"},
         {"offset outside", offsetOutside, "EXR: scanline 0 lies beyond the end of the file"},
+        {"huge attribute", hugeAttribute, "EXR: the header attribute \"pixelAspectRatio\" is truncated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

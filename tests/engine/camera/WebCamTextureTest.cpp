@@ -14,14 +14,16 @@
 namespace engine::test {
 namespace {
 
+using CamerasInstall = PlatformInstall<&PlatformServices::cameras>;
+
 class WebCamTextureTest : public EngineTest {
 protected:
-    WebCamTextureTest() : previous_(Platform().cameras) { Install(0); }
-    ~WebCamTextureTest() override { Platform().cameras = previous_; }
+    WebCamTextureTest() { Install(0); }
 
     void Install(int angle) {
+        installed.reset();
         cameras.emplace(angle);
-        Platform().cameras = &*cameras;
+        installed.emplace(&*cameras);
     }
     // The test pattern a capture of this size and rate shows as its picture number `n`.
     static std::vector<std::uint8_t> Picture(std::int64_t n, int fps, int width, int height) {
@@ -31,19 +33,18 @@ protected:
     }
 
     std::optional<SyntheticCameraService> cameras;
-
-private:
-    CameraService* previous_;
+    std::optional<CamerasInstall> installed;
 };
 
 TEST_F(WebCamTextureTest, DevicesAreThoseOfTheInstalledService) {
     EXPECT_EQ(WebCamTexture::devices(), (std::vector<WebCamDevice>{{SyntheticCameraService::kFrontCameraName, true}}));
 
     SyntheticCameraService mixed({{"Back", false}, {"Front", true}}, 0);
-    Platform().cameras = &mixed;
-    EXPECT_EQ(WebCamTexture::devices(), (std::vector<WebCamDevice>{{"Back", false}, {"Front", true}}));
-
-    Platform().cameras = nullptr;
+    {
+        const CamerasInstall installedMixed(&mixed);
+        EXPECT_EQ(WebCamTexture::devices(), (std::vector<WebCamDevice>{{"Back", false}, {"Front", true}}));
+    }
+    const CamerasInstall none(nullptr);
     EXPECT_TRUE(WebCamTexture::devices().empty());
 }
 
@@ -146,7 +147,7 @@ TEST_F(WebCamTextureTest, ACameraThatCannotPlayIsLoggedAndDoesNotPlay) {
         EXPECT_FALSE(texture.didUpdateThisFrame()) << c.name;
     }
 
-    Platform().cameras = nullptr;
+    const CamerasInstall none(nullptr);
     LogCapture capture;
     WebCamTexture texture;
     texture.Play();
@@ -178,7 +179,7 @@ public:
 
 TEST_F(WebCamTextureTest, ACameraThatGoesAwayWhilePlayingStopsWithAnError) {
     UnpluggedCameras unplugged;
-    Platform().cameras = &unplugged;
+    const CamerasInstall installedUnplugged(&unplugged);
     WebCamTexture texture;
     texture.Play();
     LogCapture capture;
@@ -193,7 +194,7 @@ TEST_F(WebCamTextureTest, ACameraThatGoesAwayWhilePlayingStopsWithAnError) {
 
 TEST_F(WebCamTextureTest, WithoutANameTheFirstCameraIsTakenAndDefaultsFillTheRequest) {
     SyntheticCameraService two({{"First", false}, {"Second", true}}, 0);
-    Platform().cameras = &two;
+    const CamerasInstall installedTwo(&two);
     WebCamTexture texture;
     EXPECT_EQ(texture.requestedWidth(), WebCamTexture::kDefaultWidth);
     EXPECT_EQ(texture.requestedHeight(), WebCamTexture::kDefaultHeight);

@@ -78,16 +78,16 @@ TEST_F(DesktopUrlOpenerLaunchTest, RefusedOrUnstartableAddressesAreLoggedAndNotO
 
 TEST(OpenURLTest, GoesToTheInstalledOpenerAndFailsLoudlyWithoutOne) {
     engine::LogCapture log;
-    engine::UrlOpener* previous = engine::Platform().urlOpener;
-    engine::Platform().urlOpener = nullptr;
-    EXPECT_FALSE(engine::OpenURL("https://example.com/"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no URL opener is installed"));
-
+    using OpenerInstall = engine::PlatformInstall<&engine::PlatformServices::urlOpener>;
+    {
+        const OpenerInstall none(nullptr);
+        EXPECT_FALSE(engine::OpenURL("https://example.com/"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no URL opener is installed"));
+    }
     engine::FakeUrlOpener fake;
-    engine::Platform().urlOpener = &fake;
+    const OpenerInstall installed(&fake);
     EXPECT_TRUE(engine::OpenURL("https://example.com/"));
     EXPECT_EQ(fake.opened, std::vector<std::string>{"https://example.com/"});
-    engine::Platform().urlOpener = previous;
 }
 
 }  // namespace

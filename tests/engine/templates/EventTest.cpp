@@ -45,7 +45,7 @@ TEST_F(EventTest, ACallToADestroyedTargetIsSkipped) {
     EXPECT_THAT(Journal(), ElementsAre("Kept.Ping"));
 }
 
-TEST_F(EventTest, ListenersChangedDuringInvokeTakeEffectNextTime) {
+TEST_F(EventTest, AListenerAddedDuringInvokeRunsNextTimeAndOneRemovedNoMore) {
     Event<> clicked;
     ListenerId second;
     clicked.AddListener([&] {
@@ -56,7 +56,7 @@ TEST_F(EventTest, ListenersChangedDuringInvokeTakeEffectNextTime) {
     second = clicked.AddListener([] { Journal().push_back("second"); });
 
     clicked.Invoke();
-    EXPECT_THAT(Journal(), ElementsAre("first", "second")) << "the running Invoke works on a copy";
+    EXPECT_THAT(Journal(), ElementsAre("first")) << "the removed listener's owner may be gone";
 
     Journal().clear();
     EXPECT_FALSE(clicked.RemoveListener(second));

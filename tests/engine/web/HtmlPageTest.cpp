@@ -108,6 +108,26 @@ TEST_F(HtmlPageTest, HeadingsListsTablesAndStylesAreLaidOutAndDrawn) {
     }));
 }
 
+TEST_F(HtmlPageTest, TextTransformsChangeAsciiLettersOnly) {
+    struct Case {
+        std::string transform;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"uppercase", {"HELLO", "\xC3\xA9T\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "X-RAY"}},
+        {"lowercase", {"hello", "\xC3\xA9t\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "x-ray"}},
+        {"capitalize", {"HeLLo", "\xC3\xA9t\xC3\xA9", "\xEB\x8F\x84\xEB\xB3\xB4", "X-Ray"}},
+    };
+    HtmlPage& page = AddPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        page.SetHtml("<p style=\"text-transform: " + c.transform + "\">heLLo \xC3\xA9t\xC3\xA9 \xEB\x8F\x84\xEB\xB3\xB4 x-Ray</p>",
+                     "http://127.0.0.1:1/page.html");
+        const std::vector<std::string> texts = Texts(Draw());
+        for (const std::string& word : c.words) EXPECT_TRUE(Contains(texts, word)) << word;
+    }
+}
+
 TEST_F(HtmlPageTest, PicturesFromDiskAreDrawnAtTheirSizeAndTheLayoutMakesRoomForThem) {
     WritePicture(folder / "cat.png", 50, 30, 200);
     HtmlPage& page = AddPage();
@@ -120,6 +140,20 @@ TEST_F(HtmlPageTest, PicturesFromDiskAreDrawnAtTheirSizeAndTheLayoutMakesRoomFor
     const auto corners = QuadCorners(pictures[0]);
     ExpectNear(corners[2] - corners[0], Vector2{100, 60}, "picture size in reference pixels");
     EXPECT_GE(FindText(list, "아래")->rect.y, corners[2].y);
+}
+
+TEST_F(HtmlPageTest, ASmallPictureRepeatedOverAHugeBoxIsDrawnWithoutMillionsOfTiles) {
+    // 2 x 2 tiles over 20,000 x 20,000 CSS pixels would be 100 million tiles.
+    WritePicture(folder / "dot.png", 2, 2, 200);
+    HtmlPage& page = AddPage();
+    page.SetHtml(R"(<body style="margin:0"><div style="width:20000px; height:20000px; background: url(dot.png) repeat">)"
+                 R"(칸</div></body>)",
+                 "file://" + folder.Path().string() + "/page.html");
+    const DrawList list = Draw();
+    const std::vector<DrawTriangles> tiles = CommandsOf<DrawTriangles>(list);
+    EXPECT_GT(tiles.size(), 100u);  // the view's top rows are tiled
+    EXPECT_LE(tiles.size(), 20000u);
+    EXPECT_NE(FindText(list, "칸"), nullptr);
 }
 
 TEST_F(HtmlPageTest, DraggingScrollsWithinThePageAndDrawsOnlyWhatIsInView) {
@@ -181,6 +215,28 @@ TEST_F(HtmlPageTest, TappingALinkAsksForItsAbsoluteAddressAndAFragmentLinkScroll
     Up(jump->rect.Center());
     EXPECT_EQ(followed.size(), 1u);
     EXPECT_GT(page.ScrollY(), 500);
+}
+
+TEST_F(HtmlPageTest, AFragmentNamesTheElementWithExactlyThatIdElseThatName) {
+    const auto lines = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "<p>줄</p>";
+        return text;
+    };
+    const std::string html = "<body>" + lines() + R"(<h2 id='q"]x'>따옴표</h2>)" + lines() +
+                             R"(<p name="end">이름</p>)" + lines() + R"(<h2 id="End">대문자</h2></body>)";
+    HtmlPage& page = AddPage();
+    page.SetHtml(html, "http://127.0.0.1:1/faq.html");
+    Draw();  // the page has a view height: fragments scroll it from now on
+    const auto scrollFor = [&](const std::string& fragment) {
+        page.SetHtml(html, "http://127.0.0.1:1/faq.html#" + fragment);
+        return page.ScrollY();
+    };
+    const float quoted = scrollFor("q\"]x");
+    EXPECT_GT(quoted, 300);  // quotes and brackets are part of the name, not of a selector
+    EXPECT_GT(scrollFor("end"), quoted);
+    EXPECT_GT(scrollFor("End"), scrollFor("end"));  // ids are told apart by case
+    for (const char* missing : {"q", "nowhere", "\"]", "*"}) EXPECT_EQ(scrollFor(missing), 0) << missing;
 }
 
 TEST_F(HtmlPageTest, PicturesComeThroughWebRequestsAndAMissingOneLeavesThePageWhole) {

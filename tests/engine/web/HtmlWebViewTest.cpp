@@ -34,9 +34,7 @@ protected:
         settings.callbacks.onLoaded = [this](const std::string& url) { events.push_back("loaded " + url); };
         settings.callbacks.onError = [this](const std::string& error) { events.push_back("error " + error); };
         settings.callbacks.onHttpError = [this](const std::string& status) { events.push_back("http " + status); };
-        Platform().screen = &screen;
     }
-    ~HtmlWebViewTest() override { Platform().screen = nullptr; }
 
     // Steps frames until `count` reports have come; the loopback server works in real time,
     // so each frame leaves it a moment (about 20 s at most in all).
@@ -54,6 +52,7 @@ protected:
 
     LoopbackServer server;
     DesktopScreen screen{1080, 1728};
+    PlatformInstall<&PlatformServices::screen> screenInstalled{&screen};
     HtmlWebViewFactory factory;
     WebViewSettings settings;
     std::vector<std::string> events;

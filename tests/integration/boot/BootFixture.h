@@ -62,9 +62,6 @@ protected:
     static std::filesystem::path Tree() { return treeFolder->Path() / "tree"; }
 
     BootTest() {
-        engine::Platform().screen = &screen;
-        engine::Platform().urlOpener = &urlOpener;
-        engine::Platform().cameras = &cameras;
         engine::SetBuiltinResourcesFolder(SourceResourcesFolder());
         ApplicationConstants::SetDeviceIdSource([] { return std::string("boot-device"); });
         PermissionCheck::SetBackendFactory([] { return std::make_unique<DesktopPermission>(std::vector<std::string>{}); });
@@ -76,9 +73,6 @@ protected:
         PermissionCheck::SetBackendFactory({});
         VxNetwork::WebConstants::SetRequestTimeoutForTesting(0);
         AppSettings::Install(engine::Settings(AppSettings::Defaults()));
-        engine::Platform().screen = nullptr;
-        engine::Platform().urlOpener = nullptr;
-        engine::Platform().cameras = nullptr;
     }
     void SetUp() override {
         ASSERT_TRUE(treeMade) << treeError;
@@ -223,8 +217,11 @@ protected:
 
     engine::LogCapture log;
     engine::DesktopScreen screen{800, 1280};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::FakeUrlOpener urlOpener;
+    engine::PlatformInstall<&engine::PlatformServices::urlOpener> urlOpenerInstalled{&urlOpener};
     engine::SyntheticCameraService cameras;
+    engine::PlatformInstall<&engine::PlatformServices::cameras> camerasInstalled{&cameras};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<contentserver::ContentServer> server;

@@ -143,7 +143,7 @@ TEST_F(BootTest, AForcedUpdateOpensTheStoreAndKeepsAsking) {
 }
 
 TEST_F(BootTest, ARefusedCameraIsToldOnceAndTheBootGoesOn) {
-    engine::Platform().cameras = nullptr;
+    const engine::PlatformInstall<&engine::PlatformServices::cameras> noCamera(nullptr);
     Boot();
     ASSERT_TRUE(StepUntil([] { return MessagePopup() != nullptr; }));
     EXPECT_EQ(MessagePopup()->titleText->text, Constants::_permissionTitle);

@@ -26,15 +26,11 @@ class NoticePageWithKitTest : public KitCatalogueTest {
 protected:
     NoticePageWithKitTest() {
         screen.SetSafeAreaInsets({0, 90, 0, 0});
-        engine::Platform().screen = &screen;
-        engine::Platform().webViews = &webViews;
         engine::SetBuiltinResourcesFolder(SourceResourcesFolder());
     }
     ~NoticePageWithKitTest() override {
         WebViewManager::DestroyInstance();
         DalboVx::DestroyInstance();
-        engine::Platform().webViews = nullptr;
-        engine::Platform().screen = nullptr;
     }
     static engine::web::HtmlPage* ShownPage() {
         engine::GameObject* object = engine::GameObject::Find("HtmlWebView/Page");
@@ -42,7 +38,9 @@ protected:
     }
 
     engine::DesktopScreen screen{1080, 2400};
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::HtmlWebViewFactory webViews;
+    engine::PlatformInstall<&engine::PlatformServices::webViews> webViewsInstalled{&webViews};
 };
 
 TEST_F(NoticePageWithKitTest, TheServedNoticeLoadsUnderTheTitleBarAndScrollsByDragging) {

@@ -38,15 +38,11 @@ protected:
 
     MainScreenTest() {
         engine::SetBuiltinResourcesFolder(std::string(std::getenv("DALBO_SOURCE_DIR")) + "/resources");
-        engine::Platform().cameras = &cameras;
-        engine::Platform().screen = &screen;
         SaveManager::Instance().SetShowTutorial(true);
     }
     ~MainScreenTest() override {
         // The song player's entry outlives scenes; the next test's scenes get a new player.
         OrbiPlayerManager::DestroyInstance();
-        engine::Platform().cameras = nullptr;
-        engine::Platform().screen = nullptr;
     }
 
     // The catalogue as the boot leaves it, then the scene "Main".
@@ -125,7 +121,9 @@ protected:
     }
 
     engine::SyntheticCameraService cameras{90};
+    engine::PlatformInstall<&engine::PlatformServices::cameras> camerasInstalled{&cameras};
     engine::DesktopScreen screen;
+    engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled{&screen};
     engine::LogCapture log;
     Main* main = nullptr;
 };

@@ -8,8 +8,12 @@
 
 namespace engine::text {
 
-// `c` with A-Z turned into a-z; every other byte as it is.
+// `c` with A-Z turned into a-z (a-z into A-Z); every other byte as it is.
 constexpr char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The ASCII blanks: space, tab, CR, LF, vertical tab, form feed.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // `text` with A-Z turned into a-z.
 std::string ToLower(std::string_view text);
@@ -20,8 +24,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
 // True for an empty fragment.
 bool ContainsIgnoringCase(std::string_view text, std::string_view fragment);
 
-// `text` without the ASCII blanks (space, tab, CR, LF, vertical tab, form feed) at either end,
-// or at its end only.
+// `text` without the ASCII blanks at either end, or at its end only.
 std::string_view Trim(std::string_view text);
 std::string_view TrimEnd(std::string_view text);
 

@@ -2,6 +2,7 @@
 // Test fake of the push SDK. Everything happens at once on the caller's thread: the dependency
 // check answers `dependencyStatus`, subscriptions are recorded and completed, and the test
 // raises the token and message events itself. One thread only.
+#include "engine/core/ObserverList.h"
 #include "engine/platform/PushService.h"
 
 #include <string>
@@ -23,7 +24,8 @@ public:
     void SendToken(const std::string& token);
     void SendMessage(const std::string& from);
 
-    const std::vector<PushListener*>& Listeners() const { return listeners_; }
+    // The listeners in the order they were added.
+    std::vector<PushListener*> Listeners() const;
 
     PushDependencyStatus dependencyStatus = PushDependencyStatus::Available;
     int dependencyChecks = 0;
@@ -34,7 +36,7 @@ public:
 private:
     void Broadcast(const std::function<void(PushListener&)>& event);
 
-    std::vector<PushListener*> listeners_;
+    ObserverList<PushListener*> listeners_;
 };
 
 }  // namespace engine

@@ -1,9 +1,19 @@
 #pragma once
 // The device services the system runs on. A host (the desktop program) or a test fixture
-// installs the implementations once at start; everything else reads them from here.
+// installs the implementations at start; everything else reads them from here.
+//
+// A service enters the table only through a PlatformInstall, which takes it out again (and
+// puts back what was there before) when it goes. Made next to the service it installs, after
+// it, the install goes first, so the table never points at a service that is gone:
+//   engine::DesktopScreen screen(800, 600);
+//   engine::PlatformInstall<&engine::PlatformServices::screen> screenInstalled(&screen);
+// Installs of one member nest like the stack they live on: the last one made goes first.
+// Main thread only.
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -37,7 +47,29 @@ struct PlatformServices {
     std::optional<std::string> launchCallContentsId;
 };
 
-// The installed services (empty members until a host or fixture fills them).
-PlatformServices& Platform();
+// The installed services (empty members until a host or fixture installs them).
+const PlatformServices& Platform();
+
+namespace detail {
+// The table itself, for PlatformInstall only.
+PlatformServices& PlatformTable();
+}  // namespace detail
+
+// Puts `value` in the table's `Member` for as long as this object lives; restores the value
+// it replaced when it goes.
+template <auto Member>
+class PlatformInstall {
+public:
+    using Value = std::remove_cvref_t<decltype(std::declval<PlatformServices&>().*Member)>;
+
+    explicit PlatformInstall(Value value)
+        : previous_(std::exchange(detail::PlatformTable().*Member, std::move(value))) {}
+    ~PlatformInstall() { detail::PlatformTable().*Member = std::move(previous_); }
+    PlatformInstall(const PlatformInstall&) = delete;
+    PlatformInstall& operator=(const PlatformInstall&) = delete;
+
+private:
+    Value previous_;
+};
 
 }  // namespace engine

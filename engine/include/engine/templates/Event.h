@@ -3,10 +3,11 @@
 // bound in a template ("persistent calls": a named operation of a target component, with a fixed
 // argument given as text).
 //
-// Invoke runs the persistent calls, then the listeners, each in the order they were added. It
-// works on a copy of both lists, so a call may add or remove listeners or destroy the event's
-// owner; what was removed during an Invoke still runs in that Invoke. A persistent call whose
-// target has been destroyed is skipped. Main thread only.
+// Invoke runs the persistent calls, then the listeners, each in the order they were added. A
+// call may add or remove listeners or destroy the event's owner: the listeners are an
+// ObserverList (one added during an Invoke runs from the next one; one removed is not called
+// after its removal), and the persistent calls run from a copy. A persistent call whose target
+// has been destroyed is skipped. Main thread only.
 //
 // As a serialized field (TypeBuilder::Field) an event takes a list of binding records:
 //   target     object reference (required)
@@ -14,15 +15,14 @@
 //   component  text (optional): the registered type name of that component; without it the
 //              target's first component whose type has the operation
 //   argument   text, int, float or bool (optional): passed as text and parsed by the operation
+#include "engine/core/ObserverList.h"
 #include "engine/reflect/FieldValue.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,11 +36,7 @@ struct PersistentCall {
     std::optional<std::string> argument;
 };
 
-struct ListenerId {
-    std::uint64_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(ListenerId, ListenerId) = default;
-};
+using ListenerId = ObserverId;
 
 namespace detail {
 // Calls the operation on a live target; a failed call (a bad argument) is logged.
@@ -58,45 +54,30 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    ListenerId AddListener(Listener listener) {
-        ListenerId id{nextId_++};
-        listeners_.push_back({id, std::make_shared<Listener>(std::move(listener))});
-        return id;
-    }
+    ListenerId AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
     // False when no listener has that id (already removed, or never added here).
-    bool RemoveListener(ListenerId id) {
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-            if (it->id == id) {
-                listeners_.erase(it);
-                return true;
-            }
-        return false;
-    }
+    bool RemoveListener(ListenerId id) { return listeners_.Remove(id); }
     // Removes the listeners added in code; the persistent calls stay.
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t ListenerCount() const { return listeners_.size(); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Size(); }
 
     void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
     const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
 
     void Invoke(Args... args) const {
-        // Copies first: a call may destroy the component that holds this event.
-        std::vector<PersistentCall> persistent = persistent_;
-        std::vector<Entry> listeners = listeners_;
+        // Both taken first: a call may destroy the component that holds this event.
+        const std::vector<PersistentCall> persistent = persistent_;
+        const typename ObserverList<Listener>::Snapshot listeners = listeners_.Take();
         for (const PersistentCall& call : persistent)
             if (call.target) detail::RunPersistentCall(call);
-        for (const Entry& entry : listeners)
-            if (*entry.listener) (*entry.listener)(args...);
+        listeners.Notify([&](const Listener& listener) {
+            if (listener) listener(args...);
+        });
     }
 
 private:
-    struct Entry {
-        ListenerId id;
-        std::shared_ptr<Listener> listener;
-    };
     std::vector<PersistentCall> persistent_;
-    std::vector<Entry> listeners_;
-    std::uint64_t nextId_ = 1;
+    ObserverList<Listener> listeners_;
 };
 
 template <class... Args>
