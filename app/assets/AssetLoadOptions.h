@@ -20,12 +20,14 @@ struct AssetLoadOptions {
     bool creative = false;
     // From the built-in resources folder instead of a bundle.
     bool useResourceFolder = false;
+    // As in KrAssetBundle::BundleLoadOptions.
     bool useDependency = false;
     // The instance survives scene loads.
     bool keepAcrossScenes = false;
     // An asynchronous request (and its bundle reference) stays until ReleasePreLoad, and
     // CancelAllAsyncLoad passes it by.
     bool notRelease = false;
+    // As in KrAssetBundle::BundleLoadOptions.
     bool isLoadingAssetBundleManifest = false;
 
     KrAssetBundle::BundleLoadOptions Bundle() const {

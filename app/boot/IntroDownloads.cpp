@@ -5,11 +5,11 @@
 #include "boot/IntroManager.h"
 
 #include "boot/DownloadAddress.h"
-#include "boot/ResourcePackage.h"
 #include "catalog/Character.h"
 #include "catalog/CharacterManager.h"
 #include "core/Constants.h"
 #include "core/DalboVx.h"
+#include "core/DownloadedPackage.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/C2SPacket.h"
@@ -68,7 +68,7 @@ void IntroManager::OnResourceAnswer(VxNetwork::WebStatusCode statusCode, VxNetwo
         return;
     }
     std::string refusal;
-    if (!ResourcePackage::MayUnpack(package, refusal)) {
+    if (!DownloadedPackage::MayUnpack(package, refusal)) {
         engine::log::Error("The resource package is refused, nothing of it is unpacked: {0}", refusal);
         RemoveFile(package);
         ChangeStep(IntroStep::InitData);

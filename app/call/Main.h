@@ -141,6 +141,8 @@ private:
     void ClickAllDownload(Category& category);
     void ClickPlayAll(Category& category);
     void StartContinuous(Category& category);
+    // Queues a content that is neither on the device nor queued, with the list's signs.
+    void DownloadOne(Character& content);
     void QueueDownload(Character& content);
     void CancelDownload(Character& content);
     void StartDownload(Character& content);
@@ -160,10 +162,16 @@ private:
     void ResetCallScreen();
     void ShowAnotherStory();
     void OfferWaitingCall();
-    engine::Routine OfferCallAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::string contentsId);
-    void StartUpEvents();
+    engine::Routine StartUpAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::optional<std::string> reservedCall);
+    void StartUpEvents(std::optional<std::string> reservedCall);
     void OpenGate();
+    Character* FindCall(const std::string& id) const;
     Character* FindDownloadedCall(const std::string& id) const;
+    void CloseOpenViews();
+    // A call request for a call no longer on the device, accepted: it downloads, then rings.
+    void DownloadThenRing(const std::string& id);
+    // Rings the call now, or when the content now playing ends.
+    void RingWhenFree(const std::string& id);
     void PlayBackgroundMusic();
     engine::AudioSource* AudioOf(const engine::Handle<engine::GameObject>& object) const;
 
@@ -180,6 +188,7 @@ private:
     bool ringing = false;  // the ringing screen is up (or the call is loading)
     engine::Handle<engine::GameObject> webcam, smallWebcam;
     std::optional<std::string> waitingCall;  // a call request that came while a content played
+    std::optional<std::string> callAfterDownload;  // the call that rings when its download completes
     std::unique_ptr<NetworkCheck> networkCheck;
     std::vector<std::function<void(Main&, bool)>> afterNetworkCheck;
 };

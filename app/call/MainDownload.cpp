@@ -40,15 +40,19 @@ void Main::ClickItem(Character& content) {
     }
     WhenNetworkChecked([&content](Main& self, bool reachable) {
         if (!reachable) return self.ShowNoNetwork();
-        if (self.downloadQueue.Contains(content) || content.IsAlreadyDownloaded()) return;
-        if (Category* category = self.CategoryOf(content)) {
-            category->SetIsDownloading(true);
-            self.ShowCancelAll(*category, true);
-        }
-        VxInterpreter::Instance().ShowToast(Constants::_startDownload);
-        self.QueueDownload(content);
-        self.downloadQueue.StartNext();
+        self.DownloadOne(content);
     });
+}
+
+void Main::DownloadOne(Character& content) {
+    if (downloadQueue.Contains(content) || content.IsAlreadyDownloaded()) return;
+    if (Category* category = CategoryOf(content)) {
+        category->SetIsDownloading(true);
+        ShowCancelAll(*category, true);
+    }
+    VxInterpreter::Instance().ShowToast(Constants::_startDownload);
+    QueueDownload(content);
+    downloadQueue.StartNext();
 }
 
 void Main::ClickAllDownload(Category& category) {
@@ -124,6 +128,7 @@ void Main::CancelDownload(Character& content) {
         }
     }
     if (running) content.CancelDownloading();
+    if (callAfterDownload == content.Id()) callAfterDownload.reset();
     ShowNotDownloaded(content);
     downloadQueue.Remove(content);
 }
@@ -154,12 +159,17 @@ void Main::OnDownloadReport(Character* content, float progress, float unzipProgr
             engine::log::Info("Download complete: {0}", content->Id());
             PaintItem(*content);
             AllDownloadCheck2(*content);
+            if (callAfterDownload == content->Id()) {
+                callAfterDownload.reset();
+                RingWhenFree(content->Id());
+            }
             return;
         case DownloadQueue::Outcome::Failed:
             engine::log::Warning("Download failed: {0}", content->Id());
             ShowNotDownloaded(*content);
-            VxInterpreter::Instance().ShowToast(Constants::_downloadFailed);
+            VxInterpreter::Instance().ShowToast(Constants::_downloadFailed, VxInterpreter::kToastLong);
             AllDownloadCheck2(*content);
+            if (callAfterDownload == content->Id()) callAfterDownload.reset();
             return;
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/PagedView.h"
 #include "engine/ui/Text.h"
 
 #include <memory>
@@ -118,7 +119,7 @@ void Main::OnCallLoaded(Character& data, bool success) {
     if (!success) {
         // Never a ringing screen for ever: back to the list with a word why.
         engine::log::Error("The call {0} could not be loaded; back to the list", data.Id());
-        VxInterpreter::Instance().ShowToast(Constants::_contentsLoadFailed);
+        VxInterpreter::Instance().ShowToast(Constants::_contentsLoadFailed, VxInterpreter::kToastLong);
         playQueue.Clear();
         CloseContentsPlayer();
         return;
@@ -162,7 +163,7 @@ void Main::ShowSongsPlayer(Character& data) {
         if (!main || main->currentCharacter != song) return;
         if (!success) {
             engine::log::Error("The song {0} could not be loaded; back to the list", song->Id());
-            VxInterpreter::Instance().ShowToast(Constants::_contentsLoadFailed);
+            VxInterpreter::Instance().ShowToast(Constants::_contentsLoadFailed, VxInterpreter::kToastLong);
             main->playQueue.Clear();
             main->CloseContentsPlayer();
             return;
@@ -280,11 +281,23 @@ void Main::Update() {
     ExitCallEndBtn();
 }
 
-Character* Main::FindDownloadedCall(const std::string& id) const {
+Character* Main::FindCall(const std::string& id) const {
     for (Category* category : callCategory)
         for (Character* content : ContentsOf(*category))
-            if (content->Id() == id && content->IsAlreadyDownloaded()) return content;
+            if (content->Id() == id) return content;
     return nullptr;
+}
+
+Character* Main::FindDownloadedCall(const std::string& id) const {
+    Character* content = FindCall(id);
+    return content && content->IsAlreadyDownloaded() ? content : nullptr;
+}
+
+void Main::CloseOpenViews() {
+    // Oldest first.
+    for (const engine::Handle<engine::GameObject>& view : std::vector(DalboVx::Instance().GetViews()))
+        if (engine::GameObject* object = view.Get())
+            if (BaseUI* ui = object->GetComponent<BaseUI>()) ui->Release();
 }
 
 engine::Routine Main::RequestCall(std::string contentsId) {
@@ -295,26 +308,62 @@ engine::Routine Main::RequestCall(std::string contentsId) {
         waitingCall = contentsId;
         co_return;
     }
-    Character* content = FindDownloadedCall(contentsId);
+    Character* content = FindCall(contentsId);
     if (!content) {
-        engine::log::Warning("RequestCall {0}: no downloaded call has that id", contentsId);
-        VxInterpreter::Instance().ShowToast(Constants::_callNotFound);
+        engine::log::Warning("RequestCall {0}: no call in the catalogue has that id", contentsId);
+        VxInterpreter::Instance().ShowToast(Constants::_callNotFound, VxInterpreter::kToastLong);
         co_return;
     }
+    const bool downloaded = content->IsAlreadyDownloaded();
     const std::string title = content->Name();
-    // Every open view closes, oldest first.
-    for (const engine::Handle<engine::GameObject>& view : std::vector(DalboVx::Instance().GetViews()))
-        if (engine::GameObject* object = view.Get())
-            if (BaseUI* ui = object->GetComponent<BaseUI>()) ui->Release();
+    CloseOpenViews();
     co_await engine::EndOfFrame();
+    // A call known but no longer on the device (its content was deleted) is offered for
+    // download again, and rings as soon as it is back.
     const engine::Handle<Main> self(this);
     VxFunction::ShowCommonPopup(
-        mainPanel.Get(), title, Constants::_callResponseInfo,
-        [self, contentsId] {
-            if (Main* main = self.Get()) main->PlayContentsWithId(contentsId);
+        mainPanel.Get(), title, downloaded ? Constants::_callResponseInfo : Constants::_callDownloadOffer,
+        [self, contentsId, downloaded] {
+            Main* main = self.Get();
+            if (!main) return;
+            if (downloaded)
+                main->PlayContentsWithId(contentsId);
+            else
+                main->DownloadThenRing(contentsId);
         },
-        nullptr, 2, ConfirmBtnState::CALL, CancelBtnState::NORMAL);
-    engine::log::Info("Incoming call offered: {0}", contentsId);
+        nullptr, 2, downloaded ? ConfirmBtnState::CALL : ConfirmBtnState::NORMAL, CancelBtnState::NORMAL);
+    if (downloaded)
+        engine::log::Info("Incoming call offered: {0}", contentsId);
+    else
+        engine::log::Info("Call not downloaded, offered for download: {0}", contentsId);
+}
+
+void Main::DownloadThenRing(const std::string& id) {
+    Character* content = FindCall(id);
+    if (!content) return;
+    if (content->IsAlreadyDownloaded()) return RingWhenFree(id);
+    // The calls tab at the call's page, so that its progress shows.
+    ClickMiddleBtn();
+    if (engine::PagedView* view = callPageView.Get()) view->SetPage(content->GetCategoryNum() + 1);
+    if (downloadQueue.Contains(*content)) {
+        callAfterDownload = id;
+        return;
+    }
+    WhenNetworkChecked([content, id](Main& self, bool reachable) {
+        if (!reachable) return self.ShowNoNetwork();
+        self.callAfterDownload = id;
+        self.DownloadOne(*content);
+    });
+}
+
+void Main::RingWhenFree(const std::string& id) {
+    if (IsBusy()) {
+        waitingCall = id;
+        return;
+    }
+    engine::log::Info("The downloaded call rings: {0}", id);
+    CloseOpenViews();
+    PlayContentsWithId(id);
 }
 
 void Main::PlayContentsWithId(const std::string& id) {

@@ -105,27 +105,29 @@ void Main::Start() {
     ClickMiddleBtn();
     engine::log::Info("Main screen: {0} call and {1} song categories", callCategory.size(), songCategory.size());
 
-    StartUpEvents();
-
-    const bool reservedCall = VxInterpreter::Instance().IsCall();
-    if (!SaveManager::Instance().GetIsShowTutorial()) {
-        engine::GameObject* tutorial = ShowTutorial();
-        // A call asked for at launch waits for the tutorial instead of being dropped.
-        if (reservedCall) StartRoutine(OfferCallAfterTutorial(tutorial, VxInterpreter::Instance().GetContentsId()));
-    } else if (reservedCall) {
-        StartRoutine(RequestCall(VxInterpreter::Instance().GetContentsId()));
-    }
+    // On a first start the tutorial comes first: the server's events and a call asked for at
+    // launch wait until it has closed.
+    engine::GameObject* tutorial = SaveManager::Instance().GetIsShowTutorial() ? nullptr : ShowTutorial();
+    std::optional<std::string> reservedCall;
+    if (VxInterpreter::Instance().IsCall()) reservedCall = VxInterpreter::Instance().GetContentsId();
+    StartRoutine(StartUpAfterTutorial(tutorial, std::move(reservedCall)));
 }
 
-engine::Routine Main::OfferCallAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::string contentsId) {
+engine::Routine Main::StartUpAfterTutorial(engine::Handle<engine::GameObject> tutorial, std::optional<std::string> reservedCall) {
     co_await engine::WaitUntil([&tutorial] { return tutorial.Get() == nullptr; });
-    co_await RequestCall(std::move(contentsId));
+    StartUpEvents(std::move(reservedCall));
 }
 
-void Main::StartUpEvents() {
+// The server's events' popups, or the call asked for at launch: a call request closes every
+// open view, so with a call the events would only flash up and go.
+void Main::StartUpEvents(std::optional<std::string> reservedCall) {
+    if (reservedCall) {
+        engine::log::Info("Event popups left out: the application was opened for a call");
+        StartRoutine(RequestCall(std::move(*reservedCall)));
+        return;
+    }
     const VxNetwork::VersionInfoResult* version = DalboVx::Instance().VersionInfo();
-    if (!version || version->events.empty()) return;
-    if (!PopupEvent::ShowsToday()) return;
+    if (!version || version->events.empty() || !PopupEvent::ShowsToday()) return;
     WhenNetworkChecked([](Main& self, bool reachable) {
         const VxNetwork::VersionInfoResult* info = DalboVx::Instance().VersionInfo();
         if (!reachable || !info || !self.mainPanel.Get()) return;

@@ -70,7 +70,7 @@ bool Character::CanNameFiles(const char* refused) const {
 
 std::string Character::DownloadFile() const {
     if (!_safeId) return {};
-    return FileConstants::GetPathForDocumentsFile(fmt::format("AssetBundle/Compress/{0}.zip", Id()));
+    return FileConstants::GetPathForDocumentsFile(fmt::format("{0}/{1}.zip", FileConstants::_packagePath, Id()));
 }
 
 std::optional<std::string> Character::DownloadUrl() const {

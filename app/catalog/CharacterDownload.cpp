@@ -2,6 +2,7 @@
 // store's worker, and the per-frame report to its watcher.
 #include "catalog/Character.h"
 
+#include "core/DownloadedPackage.h"
 #include "core/FileConstants.h"
 #include "network/BigFileTransfer.h"
 #include "network/C2SPacket.h"
@@ -83,6 +84,13 @@ void Character::SaveData(const Bytes& data, UnzipCompleteDelegate callback) {
     };
     if (!CanNameFiles("SaveData")) {
         complete(DownloadFile(), false, "");
+        return;
+    }
+    std::string refusal;
+    if (!DownloadedPackage::MayUnpack(DownloadFile(), refusal)) {
+        engine::log::Error("The package of the content \"{0}\" is refused, nothing of it is unpacked: {1}", Id(),
+                           refusal);
+        complete(DownloadFile(), false, refusal);
         return;
     }
     auto progress = [state, reportProgress](const std::string&, float value, bool success, const std::string&) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 const engine::ComponentRegistration<DownloadList, PageView> kDownloadList("DownloadList", [](auto& type) {
@@ -57,12 +58,14 @@ void DownloadList::ListSetting() {
         if (engine::GameObject* item = entry.item.Get()) engine::DestroyImmediate(item);
     entries_.clear();
     CharacterManager& catalogue = CharacterManager::Instance();
+    // A content listed in two categories is one content on the device: one entry.
+    std::set<std::string> listed;
     for (VxNetwork::CategoryType type : {VxNetwork::CategoryType::CALL, VxNetwork::CategoryType::SONG}) {
         for (Category* category : catalogue.GetCategory(type).value_or(std::vector<Category*>{})) {
             std::vector<Character*>* items = catalogue.GetCharacters(category);
             if (!items) continue;
             for (Character* character : *items) {
-                if (!character || !character->IsAlreadyDownloaded()) continue;
+                if (!character || !character->IsAlreadyDownloaded() || !listed.insert(character->Id()).second) continue;
                 engine::GameObject* item = UiTemplates::Instantiate(kItemTemplate, content.Get());
                 if (!item) continue;
                 item->SetName("test" + std::to_string(entries_.size()));

@@ -57,7 +57,8 @@ public:
     // The main screen's own notices.
     static constexpr const char* _downloadFailed = "다운로드하지 못했어요. 잠시 후 다시 눌러 주세요.";
     static constexpr const char* _contentsLoadFailed = "콘텐츠를 열지 못했어요. 다시 받아 주세요.";
-    static constexpr const char* _callNotFound = "예약한 통화를 찾을 수 없어요. 먼저 통화를 다운로드해 주세요.";
+    static constexpr const char* _callNotFound = "예약한 통화를 찾을 수 없어요. 다른 통화를 골라 주세요.";
+    static constexpr const char* _callDownloadOffer = "이 통화는 지금 기기에 없어요.\n다시 받을까요? 다 받으면 바로 전화가 와요.";
     // The button of a boot popup that tries again (no network, a failed server answer).
     static constexpr const char* _retry = "다시 시도";
 };

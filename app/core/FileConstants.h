@@ -14,6 +14,8 @@ public:
     static constexpr const char* _characterDataFile = "save/characterData";
     static constexpr const char* _categoryDataFile = "save/categoryData";
     static constexpr const char* _resourceFile = "/assetbundle.zip";
+    // Where a call's or song's package waits until it is unpacked.
+    static constexpr const char* _packagePath = "AssetBundle/Compress";
 
     // Takes the platform's data directory when none is set yet, and logs it.
     static void InitPath();

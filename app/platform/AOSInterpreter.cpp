@@ -18,7 +18,6 @@ const engine::ComponentRegistration<AOSInterpreter> kRegistration("AOSInterprete
 using JavaObject = engine::java::Object;
 using engine::java::Value;
 
-constexpr int kToastShort = 0;  // android.widget.Toast.LENGTH_SHORT
 
 }  // namespace
 
@@ -87,18 +86,20 @@ std::int64_t AOSInterpreter::GetAvailableInternalMemorySize() {
     return size.value_or(std::numeric_limits<std::int64_t>::max());
 }
 
-void AOSInterpreter::ShowToast(const std::string& text, int /*duration*/) { ShowToast(text); }
+void AOSInterpreter::ShowToast(const std::string& text) { ShowToast(text, kToastShort); }
 
 // Android shows toasts from its UI thread only: the toast is made and shown by a Runnable run
-// there, which keeps its own proxy alive until it has run.
-void AOSInterpreter::ShowToast(const std::string& text) {
+// there, which keeps its own proxy alive until it has run. Our lengths are Android's
+// Toast.LENGTH_SHORT and LENGTH_LONG.
+void AOSInterpreter::ShowToast(const std::string& text, int duration) {
+    const int length = duration == kToastLong ? kToastLong : kToastShort;
     if (!HasActivity("runOnUiThread")) return;
     engine::java::Bridge& bridge = *Bridge();
     auto self = std::make_shared<JavaObject>();
-    *self = bridge.Implement("java.lang.Runnable", [&bridge, activity = _javaActivity, text, self](
+    *self = bridge.Implement("java.lang.Runnable", [&bridge, activity = _javaActivity, text, length, self](
                                                        const std::string&, const std::vector<Value>&) -> Value {
         if (const std::optional<JavaObject> toast =
-                bridge.CallStatic<JavaObject>("android.widget.Toast", "makeText", activity, text, kToastShort))
+                bridge.CallStatic<JavaObject>("android.widget.Toast", "makeText", activity, text, length))
             bridge.Call(*toast, "show");
         *self = JavaObject();  // ran: the proxy may go
         return std::monostate{};

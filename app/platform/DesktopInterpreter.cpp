@@ -57,12 +57,14 @@ std::int64_t DesktopInterpreter::GetAvailableInternalMemorySize() {
         std::min<std::uintmax_t>(space.available, static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max())));
 }
 
-void DesktopInterpreter::ShowToast(const std::string& text, int /*duration*/) { ShowToast(text); }
-
-void DesktopInterpreter::ShowToast(const std::string& text) {
-    if (engine::StatusOverlay* overlay = engine::Platform().overlay) overlay->ShowToast(text);
+void DesktopInterpreter::ShowToast(const std::string& text, int duration) {
+    const double seconds = duration == kToastLong ? engine::StatusOverlay::kLongToastSeconds
+                                                  : engine::StatusOverlay::kShortToastSeconds;
+    if (engine::StatusOverlay* overlay = engine::Platform().overlay) overlay->ShowToast(text, seconds);
     else engine::log::Info("Toast: {0}", text);
 }
+
+void DesktopInterpreter::ShowToast(const std::string& text) { ShowToast(text, kToastShort); }
 
 std::string DesktopInterpreter::GetLocale() {
     return engine::EnvironmentLanguage(_sources.environment).value_or(VxInterpreter::GetLocale());

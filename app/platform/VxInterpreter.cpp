@@ -72,7 +72,7 @@ std::string VxInterpreter::GetDeviceID() { return "test12345"; }
 
 std::int64_t VxInterpreter::GetAvailableInternalMemorySize() { return 0; }
 
-void VxInterpreter::ShowToast(const std::string& /*text*/, int /*duration*/) {}
+void VxInterpreter::ShowToast(const std::string& text, int /*duration*/) { ShowToast(text); }
 
 void VxInterpreter::ShowToast(const std::string& text) { engine::log::Info("{0}", text); }
 

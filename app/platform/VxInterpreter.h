@@ -40,8 +40,13 @@ public:
     virtual std::string GetDeviceID();
     // Free bytes of the device's internal storage.
     virtual std::int64_t GetAvailableInternalMemorySize();
-    // A short toast of `text`; `duration` is not used by any platform.
+    // The lengths of a toast, as the platform's toast takes them.
+    static constexpr int kToastShort = 0;  // about 2 seconds
+    static constexpr int kToastLong = 1;   // about 3.5 seconds: a sentence to read
+    // A toast of `text` for the length `duration` (kToastShort or kToastLong; any other value
+    // is short).
     virtual void ShowToast(const std::string& text, int duration);
+    // A short toast.
     virtual void ShowToast(const std::string& text);
     virtual std::string GetSharedLocationPath();
     // Makes an already written picture file visible in the device's gallery.

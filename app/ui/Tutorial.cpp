@@ -73,6 +73,7 @@ void Tutorial::ClickNext() {
 void Tutorial::ClickEnd() {
     SaveManager::Instance().SetShowTutorial(true);
     SaveManager::Instance().Save();
+    engine::log::Info("Tutorial done");
     ClickSound::Play();
     // Its pictures go with it: the built-in resources keep an asset only while something uses it.
     engine::Destroy(&GetGameObject());

@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include "platform/PermissionCheck.h"
+#include "ui/PopupKidsLock.h"
 
 #include "engine/camera/SyntheticCameraService.h"
 #include "engine/core/CommandLine.h"
@@ -87,6 +88,9 @@ HostOptionsResult ParseHostOptions(const std::vector<std::string>& arguments) {
         options.safeArea = preset->insets;
         return std::string();
     });
+    line.Value("--gate-colour", engine::Choice<std::optional<int>>(options.gateColour, {{"red", PopupKidsLock::kRed},
+                                                                                        {"yellow", PopupKidsLock::kYellow},
+                                                                                        {"blue", PopupKidsLock::kBlue}}));
     line.OptionalValue("--fake-camera", "0", [&](const std::string& text) {
         int angle = -1;
         if (!engine::WholeNumber(angle)(text).empty() || !engine::SyntheticCameraService::IsRotationAngle(angle))
@@ -137,6 +141,8 @@ std::string HostUsage(const std::string& program) {
            "                     computer's cameras are used, none when headless\n"
            "  --deny-permission NAME  answer the runtime permission NAME (CAMERA,\n"
            "                     READ_PHONE_STATE, ...) as refused; repeatable\n"
+           "  --gate-colour COLOUR  for tests: the parental gate always names COLOUR (red,\n"
+           "                     yellow or blue) instead of a random one, so a script can pass it\n"
            "  --verbose          log the start-up and shutdown details too\n"
            "  --check            check the options, the settings and the script, then exit\n"
            "                     (0 when all is well, 2 with the reason otherwise)\n"

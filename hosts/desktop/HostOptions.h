@@ -15,6 +15,7 @@ struct HostOptions {
     std::optional<std::string> callContentsId;  // launched from a reserved call's notification
     std::optional<int> fakeCameraAngle;         // the synthetic front camera, with its rotation angle
     std::vector<std::string> deniedPermissions;  // runtime permissions answered as refused
+    std::optional<int> gateColour;  // tests only: the colour the parental gate always names
     std::vector<std::pair<std::string, std::string>> settings;  // --server and --set overrides
     std::optional<std::string> screenshot;  // PNG of the last frame drawn
     struct Every {

@@ -46,9 +46,9 @@ engine::DrawText Label(const std::string& text, Rect rect, float size, bool bold
 
 }  // namespace
 
-void StatusOverlayView::ShowToast(const std::string& text) {
+void StatusOverlayView::ShowToast(const std::string& text, double seconds) {
     engine::log::Info("Toast: {0}", text);
-    toast_ = Toast{text, std::nullopt};
+    toast_ = Toast{text, std::max(seconds, 0.0), std::nullopt};
 }
 
 void StatusOverlayView::SetSpinner(bool shown, const std::string& message) {
@@ -96,11 +96,12 @@ void StatusOverlayView::AppendTo(engine::DrawList& list, double now, Vector2 lay
     if (toast_) {
         if (!toast_->shownAt) toast_->shownAt = now;
         const double age = now - *toast_->shownAt;
-        if (age >= kToastSeconds + kFadeSeconds) {
+        const double stays = toast_->seconds;
+        if (age >= stays + kFadeSeconds) {
             toast_.reset();
             return;
         }
-        const float alpha = age <= kToastSeconds ? 1.0f : static_cast<float>(1 - (age - kToastSeconds) / kFadeSeconds);
+        const float alpha = age <= stays ? 1.0f : static_cast<float>(1 - (age - stays) / kFadeSeconds);
         const Vector2 text = engine::MeasureText(toast_->text, kToastFont, false, kToastMaxWidth - 2 * kToastPadX);
         const float width = text.x + 2 * kToastPadX, height = std::max(text.y + 2 * kToastPadY, kToastMinHeight);
         const Rect pill{centreX - width / 2, safeBottom - kToastAboveBottom - height, width, height};

@@ -1,7 +1,7 @@
 #pragma once
 // The host's toasts and busy spinner, drawn over everything (the scene, the UI) in the window
 // and headless. A toast is a round dark pill with white text near the bottom of the safe area,
-// sized to its text; it stays kToastSeconds and then fades out over kFadeSeconds (a new toast
+// sized to its text; it stays its own time and then fades out over kFadeSeconds (a new toast
 // takes the place of the one shown). The spinner is a white rounded panel in the middle of the
 // screen with a ring of coloured dots that turns while it is shown, and its message under it.
 // Each call is also logged ("Toast: ...", "Spinner: ...", "Spinner dismissed"). Times are the
@@ -15,11 +15,10 @@
 
 class StatusOverlayView final : public engine::StatusOverlay {
 public:
-    static constexpr double kToastSeconds = 2.0;
     static constexpr double kFadeSeconds = 0.5;
     static constexpr double kTurnSeconds = 1.0;  // one turn of the spinner's ring
 
-    void ShowToast(const std::string& text) override;
+    void ShowToast(const std::string& text, double seconds) override;
     void SetSpinner(bool shown, const std::string& message) override;
 
     // Appends what is shown at `now` over a layout of `layout` units whose safe area (UI world
@@ -29,6 +28,7 @@ public:
 private:
     struct Toast {
         std::string text;
+        double seconds = 0;             // before the fade
         std::optional<double> shownAt;  // set when first drawn, so a toast shown before the
                                         // first frame still gets its whole time
     };

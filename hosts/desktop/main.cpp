@@ -17,6 +17,7 @@
 #include "core/DalboVx.h"
 #include "platform/DesktopPermission.h"
 #include "platform/PermissionCheck.h"
+#include "ui/PopupKidsLock.h"
 
 #include "engine/assets/ResourcesFolder.h"
 #include "engine/audio/AudioDevice.h"
@@ -122,6 +123,9 @@ int Run(const HostOptions& options) {
     notifications.SetTapHandler([](const engine::NotificationAction& action) {
         engine::SendMessage(action.gameObject, action.handlerMethod, action.identifier);
     });
+
+    if (const std::optional<int> colour = options.gateColour)
+        PopupKidsLock::SetColourChoiceForTesting([colour = *colour] { return colour; });
 
     PermissionCheck::SetBackendFactory([refused = options.deniedPermissions] {
         return std::make_unique<DesktopPermission>(refused);

@@ -56,11 +56,13 @@ TEST_F(AOSInterpreterTest, TheDeviceIdIsTheSecureAndroidIdAndReachesApplicationC
     EXPECT_EQ(ApplicationConstants::GetDeviceId(), "8af3c2d1e5b7a904");
 }
 
-TEST_F(AOSInterpreterTest, ToastsAreShortAndShownOnTheUiThread) {
+TEST_F(AOSInterpreterTest, ToastsKeepTheirLengthAndAreShownOnTheUiThread) {
     AOSInterpreter& android = Make(false, "");
     android.ShowToast("다운로드를 시작해요");
-    android.ShowToast("길게", 1);
-    EXPECT_THAT(TakeCalls(), ElementsAre("Toast.show(다운로드를 시작해요, 0) on ui", "Toast.show(길게, 0) on ui"));
+    android.ShowToast("길게", VxInterpreter::kToastLong);
+    android.ShowToast("모르는 길이", 7);
+    EXPECT_THAT(TakeCalls(), ElementsAre("Toast.show(다운로드를 시작해요, 0) on ui", "Toast.show(길게, 1) on ui",
+                                         "Toast.show(모르는 길이, 0) on ui"));
 }
 
 TEST_F(AOSInterpreterTest, APictureIsHandedToTheMediaScanner) {

@@ -19,7 +19,7 @@ TEST(HostOptions, UnderstandsEveryOption) {
                                                        "--screenshot", "last.png", "--screenshot-every", "30", "shots",
                                                        "--script", "demo.txt", "--template", "UI/Gallery", "--show-frame-time",
                                                        "--vsync", "--deny-permission", "CAMERA", "--deny-permission",
-                                                       "android.permission.READ_PHONE_STATE"});
+                                                       "android.permission.READ_PHONE_STATE", "--gate-colour", "blue"});
     ASSERT_EQ(parsed.error, "");
     const HostOptions& options = parsed.options;
     EXPECT_TRUE(options.headless);
@@ -36,6 +36,8 @@ TEST(HostOptions, UnderstandsEveryOption) {
     EXPECT_TRUE(options.showFrameTime);
     EXPECT_TRUE(options.vsync);
     EXPECT_EQ(options.deniedPermissions, (std::vector<std::string>{"CAMERA", "android.permission.READ_PHONE_STATE"}));
+    EXPECT_EQ(options.gateColour, 2) << "the gate's blue";
+    EXPECT_EQ(ParseHostOptions({}).options.gateColour, std::nullopt) << "random unless a test fixes it";
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options.settings,
               (std::vector<Setting>{{"server.base_url", "http://10.0.0.2:8000"}, {"support.mail", "a@b.c"}}));
@@ -79,6 +81,7 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
         {{"--safe-area", "0,-1,0,0"}, "bad value \"0,-1,0,0\"" + insets},
         {{"--safe-area", "0,,0,0"}, "bad value \"0,,0,0\"" + insets},
         {{"--device", "phone"}, "bad value \"phone\" for --device (expected " + DeviceNames() + ")"},
+        {{"--gate-colour", "green"}, "bad value \"green\" for --gate-colour (expected red, yellow or blue)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostOptions(c.arguments).error, c.error) << c.arguments.front();
 }
@@ -122,7 +125,7 @@ TEST(HostOptions, UsageNamesEveryOption) {
     const std::string usage = HostUsage("dalbo-phone");
     for (const char* option : {"--headless", "--frames", "--data-dir", "--server", "--config", "--set", "--call",
                                "--screenshot", "--screenshot-every", "--script", "--template", "--show-frame-time", "--vsync", "--help",
-                               "--screen", "--safe-area", "--device", "--always-draw", "--deny-permission"})
+                               "--screen", "--safe-area", "--device", "--always-draw", "--deny-permission", "--gate-colour"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const DevicePreset& preset : DevicePresets()) EXPECT_NE(usage.find(preset.name), std::string::npos) << preset.name;
 }

@@ -52,6 +52,7 @@ std::uint64_t DrawList::Fingerprint() const {
             digest.Value(shape->rect);
             digest.Value(shape->radius);
             digest.Value(shape->color);
+            digest.Value(shape->angle);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
             digest.Bytes(text->text.data(), text->text.size());
             digest.Value(text->rect);

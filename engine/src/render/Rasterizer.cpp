@@ -246,13 +246,51 @@ struct RoundedBox {
     }
 };
 
+// Lays `coverage` (0..1) of the premultiplied colour `pixel` of `color` over `destination`.
+void Cover(std::uint32_t& destination, float coverage, Rgba8 color, std::uint32_t pixel) {
+    const auto alpha = static_cast<std::uint32_t>(std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(color.a) + 0.5f);
+    if (alpha == 0) return;
+    destination = alpha == 255 ? pixel : Over(Premultiply(color.r, color.g, color.b, static_cast<std::uint8_t>(alpha)), destination);
+}
+
+// A turned shape: each pixel of its bounds gets the share of its area inside, from the distance
+// of its centre to the outline, measured in the shape's own axes.
+void FillTurned(PixelCanvas& canvas, const PixelRect& clip, const Rect& rect, const RoundedBox& shape, float angle, Rgba8 color) {
+    const std::uint32_t pixel = Premultiply(color.r, color.g, color.b, color.a);
+    const float cosine = std::cos(angle), sine = std::sin(angle);
+    const Rect bounds = TurnedBounds(rect, angle);
+    const PixelRect area = PixelRect::Covering({bounds.x - 0.5f, bounds.y - 0.5f, bounds.width + 1, bounds.height + 1}).Intersect(clip);
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint32_t* row = canvas.Row(y);
+        const float dy = static_cast<float>(y) + 0.5f - shape.cy;
+        for (int x = area.x0; x < area.x1; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - shape.cx;
+            // Turned back into the shape's axes.
+            const float along = cosine * dx + sine * dy, across = cosine * dy - sine * dx;
+            Cover(row[x], 0.5f - shape.Distance(shape.cx + along, shape.cy + across), color, pixel);
+        }
+    }
+}
+
 }  // namespace
 
-void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color) {
+Rect TurnedBounds(const Rect& rect, float angle) {
+    if (angle == 0) return rect;
+    const float cosine = std::abs(std::cos(angle)), sine = std::abs(std::sin(angle));
+    const float halfWidth = (cosine * rect.width + sine * rect.height) / 2, halfHeight = (sine * rect.width + cosine * rect.height) / 2;
+    const Vector2 centre = rect.Center();
+    return {centre.x - halfWidth, centre.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, float angle, Rgba8 color) {
     if (color.a == 0 || rect.width <= 0 || rect.height <= 0) return;
     const std::uint32_t pixel = Premultiply(color.r, color.g, color.b, color.a);
     const float r = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
     const RoundedBox shape{rect.x + rect.width / 2, rect.y + rect.height / 2, rect.width / 2, rect.height / 2, r};
+    if (angle != 0) {
+        FillTurned(canvas, clip, rect, shape, angle, color);
+        return;
+    }
     // Pixels whose centres lie half a pixel inside the outline are covered whole; those within
     // half a pixel of it either way get the share of their area inside, from the distance of
     // their centre to the outline. Edges on whole pixels stay exactly as sharp as before.
@@ -260,12 +298,8 @@ void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, floa
     const RoundedBox outer{shape.cx, shape.cy, shape.hx + 0.5f, shape.hy + 0.5f, r + 0.5f};
     const PixelRect rows = PixelRect::Covering({rect.x - 0.5f, rect.y - 0.5f, rect.width + 1, rect.height + 1}).Intersect(clip);
     const auto edge = [&](std::uint32_t* row, int from, int to, float centreY) {
-        for (int x = std::max(from, clip.x0); x < std::min(to, clip.x1); ++x) {
-            const float coverage = std::clamp(0.5f - shape.Distance(static_cast<float>(x) + 0.5f, centreY), 0.0f, 1.0f);
-            const auto alpha = static_cast<std::uint32_t>(coverage * static_cast<float>(color.a) + 0.5f);
-            if (alpha == 0) continue;
-            row[x] = alpha == 255 ? pixel : Over(Premultiply(color.r, color.g, color.b, static_cast<std::uint8_t>(alpha)), row[x]);
-        }
+        for (int x = std::max(from, clip.x0); x < std::min(to, clip.x1); ++x)
+            Cover(row[x], 0.5f - shape.Distance(static_cast<float>(x) + 0.5f, centreY), color, pixel);
     };
     for (int y = rows.y0; y < rows.y1; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;

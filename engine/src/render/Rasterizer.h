@@ -49,7 +49,11 @@ struct RasterVertex {
     float inverseDepth = 1;
 };
 
-void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, Rgba8 color);
+// A rectangle with rounded corners turned about its centre by `angle` radians (clockwise, y
+// down), its edges anti-aliased.
+void FillRoundedRect(PixelCanvas& canvas, const PixelRect& clip, Rect rect, float radius, float angle, Rgba8 color);
+// The axis-aligned bounds of `rect` turned about its centre by `angle` radians.
+Rect TurnedBounds(const Rect& rect, float angle);
 // Triangles, three vertices each, in order (later ones over earlier ones). `texture` may be
 // null: the vertex colours are drawn.
 void FillTriangles(PixelCanvas& canvas, const PixelRect& clip, std::span<const RasterVertex> vertices, const TextureImage* texture);

@@ -45,6 +45,7 @@ struct ShapeOp {
     Rect rect;
     float radius = 0;
     Rgba8 colour;
+    float angle = 0;
 };
 struct CoverageOp {
     int left = 0, top = 0, width = 0, height = 0;
@@ -101,11 +102,12 @@ struct Renderer::State {
         const Rgba8 colour = ToRgba8(command.color);
         const Rect rect = box.ToTarget(command.rect);
         // Anti-aliased edges reach half a pixel out.
-        if (colour.a == 0 || !Overlaps(Clip(), rect.x - 0.5f, rect.y - 0.5f, rect.x + rect.width + 0.5f, rect.y + rect.height + 0.5f)) {
+        const Rect reach = TurnedBounds(rect, command.angle);
+        if (colour.a == 0 || !Overlaps(Clip(), reach.x - 0.5f, reach.y - 0.5f, reach.x + reach.width + 0.5f, reach.y + reach.height + 0.5f)) {
             ++stats.culled;
             return;
         }
-        ops.push_back({Clip(), ShapeOp{rect, command.radius * box.scale, colour}});
+        ops.push_back({Clip(), ShapeOp{rect, command.radius * box.scale, colour, command.angle}});
         ++stats.drawn;
     }
 
@@ -154,7 +156,7 @@ struct Renderer::State {
         for (std::size_t i = 0; i < commands.size(); ++i) {
             if (const auto* shape = std::get_if<DrawShape>(&commands[i])) {
                 const Rgba8 colour = ToRgba8(shape->color);
-                if (colour.a == 255 && shape->radius <= 0 &&
+                if (colour.a == 255 && shape->radius <= 0 && shape->angle == 0 &&
                     PixelRect::Covering(box.ToTarget(shape->rect)).Intersect(whole) == whole)
                     start = {i + 1, Premultiply(colour.r, colour.g, colour.b, 255)};
             } else if (const auto* triangles = std::get_if<DrawTriangles>(&commands[i])) {
@@ -207,7 +209,7 @@ struct Renderer::State {
                 FillTriangles(target, clip, std::span(frameVertices).subspan(triangles->first, triangles->count),
                               triangles->textured ? &triangles->image : nullptr);
             } else if (const auto* shape = std::get_if<ShapeOp>(&op.what)) {
-                FillRoundedRect(target, clip, shape->rect, shape->radius, shape->colour);
+                FillRoundedRect(target, clip, shape->rect, shape->radius, shape->angle, shape->colour);
             } else if (const auto* text = std::get_if<CoverageOp>(&op.what)) {
                 DrawCoverage(target, clip, text->left, text->top, text->width, text->height, text->coverage, text->colour);
             }

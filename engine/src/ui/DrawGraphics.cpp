@@ -38,7 +38,8 @@ Target Aim(const UiNode& node, const Rect& local, const Graphic& graphic, const 
     return target;
 }
 
-float ScreenLength(Vector3 axis) { return std::sqrt(axis.x * axis.x + axis.y * axis.y); }
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float ScreenLength(Vector3 axis) { return Length({axis.x, axis.y}); }
 
 // The texture rectangle of a sprite as draw-list coordinates (0, 0 at the picture's top-left);
 // the sprite's rectangle counts its y from the picture's bottom, like its pivot.
@@ -66,13 +67,22 @@ std::vector<Vector2> RoundedOutline(const Rect& rect, float radius) {
     return points;
 }
 
-// A rounded rectangle: one shape command when it stays axis-aligned on the screen, else
-// triangles of its outline.
+// A rounded rectangle: one shape command when it keeps its right angles on the screen (turned
+// or not), else (slanted by an uneven scale under a turn) triangles of its outline.
 void DrawRounded(DrawList& list, const UiNode& node, const Rect& local, float radius, const Target& target) {
     const Affine& toWorld = node.placement.toWorld;
+    const float scale = std::min(ScreenLength(toWorld.x), ScreenLength(toWorld.y));
     if (IsAxisAligned(target.corners)) {
-        const float scale = std::min(ScreenLength(toWorld.x), ScreenLength(toWorld.y));
         list.Add(DrawShape{target.bounds, radius * scale, target.color});
+        return;
+    }
+    // The corners run top-left, top-right, bottom-right, bottom-left.
+    const Vector2 across = target.corners[1] - target.corners[0], down = target.corners[3] - target.corners[0];
+    const float width = Length(across), height = Length(down);
+    if (std::abs(across.x * down.x + across.y * down.y) <= 1e-3f * width * height) {
+        const Vector2 centre = (target.corners[0] + target.corners[2]) * 0.5f;
+        const Rect upright{centre.x - width / 2, centre.y - height / 2, width, height};
+        list.Add(DrawShape{upright, radius * scale, target.color, std::atan2(across.y, across.x)});
         return;
     }
     const std::vector<Vector2> outline = RoundedOutline(local, radius);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -122,11 +123,11 @@ void LayoutGroup::OnDisable() { Unregister(*this); }
 void ContentSizeFitter::OnEnable() { Register(*this); }
 void ContentSizeFitter::OnDisable() { Unregister(*this); }
 
-Vector2 LayoutGroup::ContentSize() const {
+Vector2 LayoutGroup::Measure(const std::function<Vector2(const GameObject&)>& childSize) const {
     float along = 0, across = 0;
     const std::vector<GameObject*> children = ActiveChildren(GetGameObject());
     for (const GameObject* child : children) {
-        const Vector2 size = child->GetRectTransform()->GetRect().Size();
+        const Vector2 size = childSize(*child);
         along += vertical_ ? size.y : size.x;
         across = std::max(across, vertical_ ? size.x : size.y);
     }
@@ -134,6 +135,19 @@ Vector2 LayoutGroup::ContentSize() const {
     const float horizontalPadding = padding.left + padding.right, verticalPadding = padding.top + padding.bottom;
     return vertical_ ? Vector2{across + horizontalPadding, along + verticalPadding}
                      : Vector2{along + horizontalPadding, across + verticalPadding};
+}
+
+Vector2 LayoutGroup::ContentSize() const {
+    return Measure([](const GameObject& child) { return child.GetRectTransform()->GetRect().Size(); });
+}
+
+Vector2 LayoutGroup::MinContentSize() const {
+    return Measure([this](const GameObject& child) {
+        // A child the group does not size keeps the size it has; one it sizes may shrink to its minimum.
+        const Vector2 size = child.GetRectTransform()->GetRect().Size();
+        const Vector2 least = MinSize(child);
+        return Vector2{childControlWidth ? least.x : size.x, childControlHeight ? least.y : size.y};
+    });
 }
 
 void LayoutGroup::Arrange() {
@@ -145,6 +159,10 @@ void LayoutGroup::Arrange() {
     const int alongAxis = vertical_ ? 1 : 0, acrossAxis = 1 - alongAxis;
     const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
     const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
+    // An object fitted to its minimum along the run has just the room for its children's minimums.
+    const auto* fitter = GetGameObject().GetComponent<ContentSizeFitter>();
+    const bool atMinimum = fitter && fitter->IsActiveAndEnabled() &&
+                           (vertical_ ? fitter->verticalFit : fitter->horizontalFit) == ContentSizeFitter::FitMode::MinSize;
     // Sizes first: across the run to the room inside, then along it to what each child asks.
     for (GameObject* child : children) {
         if (controlAcross) {
@@ -152,8 +170,8 @@ void LayoutGroup::Arrange() {
             if (auto* fitter = child->GetComponent<ContentSizeFitter>(); fitter && fitter->IsActiveAndEnabled()) fitter->Fit();
         }
         if (controlAlong) {
-            const Vector2 preferred = PreferredSize(*child);
-            SetSize(*child, alongAxis, vertical_ ? preferred.y : preferred.x);
+            const Vector2 wanted = atMinimum ? MinSize(*child) : PreferredSize(*child);
+            SetSize(*child, alongAxis, vertical_ ? wanted.y : wanted.x);
         }
     }
     const Vector2 content = ContentSize();
@@ -177,10 +195,12 @@ void LayoutGroup::Arrange() {
 }
 
 void ContentSizeFitter::Fit() {
-    if (!GetGameObject().GetRectTransform()) return;
-    if (horizontalFit != FitMode::Unconstrained) SetSize(GetGameObject(), 0, PreferredSize(GetGameObject()).x);
+    GameObject& object = GetGameObject();
+    if (!object.GetRectTransform()) return;
+    const auto fitted = [&object](FitMode mode) { return mode == FitMode::MinSize ? MinSize(object) : PreferredSize(object); };
+    if (horizontalFit != FitMode::Unconstrained) SetSize(object, 0, fitted(horizontalFit).x);
     // The height follows the width just set (a text wraps at it).
-    if (verticalFit != FitMode::Unconstrained) SetSize(GetGameObject(), 1, PreferredSize(GetGameObject()).y);
+    if (verticalFit != FitMode::Unconstrained) SetSize(object, 1, fitted(verticalFit).y);
 }
 
 Vector2 PreferredSize(const GameObject& object) {
@@ -194,6 +214,14 @@ Vector2 PreferredSize(const GameObject& object) {
         return {width, text->PreferredHeight(width)};
     }
     return own.Size();
+}
+
+Vector2 MinSize(const GameObject& object) {
+    if (const auto* group = object.GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) return group->MinContentSize();
+    // A text wraps and clips, so it asks for no room of its own.
+    if (const auto* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled()) return {0, 0};
+    const RectTransform* rect = object.GetRectTransform();
+    return rect ? rect->GetRect().Size() : Vector2{};
 }
 
 void LayOutNow(GameObject& root) {

@@ -213,6 +213,40 @@ TEST_F(CharacterDownloadTest, AFailedTransferOrUnpackingLeavesTheItemNotDownload
     }
 }
 
+TEST_F(CharacterDownloadTest, APackageNamingTheApplicationsOwnFilesIsRefusedWhole) {
+    // Names inside the data directory that the application writes itself; "../" names are
+    // the unzip worker's to refuse.
+    struct Case {
+        const char* entry;
+        const char* kept;  // the application's file the entry would replace (it may rewrite it itself)
+    };
+    const Case cases[] = {
+        {"save/appData", "save/appData"},
+        {"Save/CharacterData", "save/characterData"},
+        {"AssetBundle/../save/categoryData", "save/categoryData"},
+        {"PREFS.json", "PREFS.json"},
+        {"cache/thumb/ab_2.png", "cache/thumb/ab_2.png"},
+        {"assetbundle/compress/ab_2.zip", "AssetBundle/Compress/ab_2.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        WriteFile(DataPath(c.kept), "kept");
+        const fs::path zip = dataDirectory.Path() / "crafted.zip";
+        WriteArchive(zip, {{kMainFile, "bundle"}, {c.entry, "replaced"}});
+        server.Serve("ab_1.zip", ReadFile(zip));
+        fs::remove(zip);
+        Character& item = Catalogue(server.Url("/packages/ab_1.zip"));
+        reports.clear();
+        engine::LogCapture log;
+        ASSERT_TRUE(Download(item));
+        EXPECT_FALSE(reports.back().success);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The package of the content \"ab_1\" is refused"));
+        EXPECT_NE(ReadFile(DataPath(c.kept)), "replaced");
+        EXPECT_FALSE(fs::exists(DataPath(kMainFile))) << "nothing of it is written";
+        EXPECT_TRUE(item.NeedDownloadContents());
+    }
+}
+
 TEST_F(CharacterDownloadTest, ACancelledTransferEndsWithoutSuccess) {
     Character& item = Catalogue(server.Url("/held"));
     bool done = false;

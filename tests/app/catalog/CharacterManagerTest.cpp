@@ -322,6 +322,8 @@ TEST_F(CharacterManagerTest, ThumbnailsStillToFetchInCatalogueOrderWithoutUnusab
          ServerContent("ab_3", 1, ""), ServerContent("ab_4", 1, "http://example.com/../../save/characterData")},
         {ServerCategory("animals", "CALL", {"ab_1", "ab_2", "ab_3", "ab_4"}, "http://example.com/thumbs/animals.png"),
          ServerCategory("friends", "CALL", {"ab_1"}, cached)}};
+    // The grey picture is kept with the record but nothing shows it, so it is not fetched.
+    answer.contents[0].grayImage = "http://example.com/thumbs/ab_1_gray.png";
     Manager().SetContentsInfo(answer);
     Manager().SetCategoryContents();
     engine::LogCapture log;

@@ -29,7 +29,9 @@ constexpr const char* kMachineId = "4f0c7a1e9b2d4c6e8a0b1c2d3e4f5a6b";
 
 class RecordingOverlay final : public engine::StatusOverlay {
 public:
-    void ShowToast(const std::string& text) override { shown.push_back("toast " + text); }
+    void ShowToast(const std::string& text, double seconds) override {
+        shown.push_back("toast " + text + " " + std::to_string(seconds).substr(0, 3));
+    }
     void SetSpinner(bool shown_, const std::string& message) override {
         shown.push_back(shown_ ? "spinner " + message : "spinner dismissed");
     }
@@ -146,11 +148,14 @@ TEST_F(DesktopInterpreterTest, ToastsAndTheSpinnerGoToTheHostOrToOneLogLineEach)
     const engine::PlatformInstall<&engine::PlatformServices::overlay> installed(&overlay);
     engine::LogCapture log;
     bridge.ShowToast("hello");
-    bridge.ShowToast("hello", 1);
+    bridge.ShowToast("hello", VxInterpreter::kToastLong);
+    bridge.ShowToast("hello", 7);
     bridge.ShowSpinner(true, "loading");
     bridge.ShowSpinner(false, "");
     EXPECT_THAT(overlay.shown,
-                ::testing::ElementsAre("toast hello", "toast hello", "spinner loading", "spinner dismissed"));
+                ::testing::ElementsAre("toast hello 2.0", "toast hello 3.5", "toast hello 2.0", "spinner loading",
+                                                 "spinner dismissed"))
+        << "each toast keeps its length";
     EXPECT_TRUE(log.Texts().empty());
 }
 

@@ -51,7 +51,7 @@ TEST_F(VxInterpreterTest, TheBaseAnswersEveryOperationWithItsFallback) {
 
     base.ShowToast("with a duration", 1);
     base.ShowToast("plain");
-    EXPECT_THAT(log.Texts(), ::testing::ElementsAre("plain"));
+    EXPECT_THAT(log.Texts(), ::testing::ElementsAre("with a duration", "plain"));
 
     EXPECT_FALSE(engine.QuitRequested());
     base.ExitApp();

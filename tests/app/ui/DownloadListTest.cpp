@@ -99,6 +99,21 @@ TEST_F(DownloadListTest, TwoDeleteRoundsInOneVisitDeleteExactlyTheChosenContents
     DalboVx::Instance().UnregisterObserver(&observer);
 }
 
+TEST_F(DownloadListTest, AContentInTwoCategoriesIsListedOnceAndGoesWhenDeleted) {
+    CharacterManager& catalogue = CharacterManager::Instance();
+    catalogue.SetContentsInfo({{Content("call_a"), Content("call_b")},
+                               {Category("animals", "CALL", {"call_a", "call_b"}), Category("best", "CALL", {"call_a"})}});
+    catalogue.SetSongsInfo({{}, {}});
+    catalogue.SetCategoryContents();
+    MarkDownloaded("call_a");
+    DownloadList& page = OpenList();
+    ASSERT_THAT(Listed(page), ::testing::ElementsAre("call_a"));
+    Check(page, "call_a");
+    ConfirmDelete(page);
+    EXPECT_TRUE(page.Entries().empty()) << "no entry left for a content no longer on the device";
+    EXPECT_TRUE(page.empty->ActiveSelf());
+}
+
 TEST_F(DownloadListTest, TheConfirmationSaysSoWhenAReservationNamesAChosenContent) {
     Catalogue({"call_a", "call_b"});
     Reserve("call_a", {VxLocalNotification::DayOfWeek::Monday}, true, 8, 0);

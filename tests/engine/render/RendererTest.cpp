@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 namespace engine {
@@ -462,6 +463,48 @@ TEST(RendererQuality, ShapeEdgesCoverTheirBoundaryPixelsPartly) {
     EXPECT_EQ(Level(shot, 399, 400), 0);
     EXPECT_EQ(Level(shot, 599, 499), 255);
     EXPECT_EQ(Level(shot, 600, 499), 0);
+}
+
+TEST(RendererQuality, TurnedShapesHaveSoftEdgesAndKeepTheirArea) {
+    // A 200 x 100 rectangle with corners of radius 30 about (400, 350), on black.
+    const float area = 200 * 100 - (4 - std::numbers::pi_v<float>) * 30 * 30;
+    for (const float degrees : {0.0f, 10.0f, 45.0f, 90.0f, 135.0f}) {
+        SCOPED_TRACE(degrees);
+        PixelCanvas canvas(800, 1280);
+        Renderer renderer;
+        DrawList list;
+        list.Add(DrawShape{{300, 300, 200, 100}, 30, kWhite, degrees * std::numbers::pi_v<float> / 180});
+        renderer.Draw(list, canvas);
+        const Screenshot shot = canvas.ToScreenshot();
+        float covered = 0;
+        int partial = 0;
+        for (int y = 200; y < 500; ++y)
+            for (int x = 250; x < 550; ++x) {
+                const int level = Level(shot, x, y);
+                covered += static_cast<float>(level) / 255;
+                if (level > 0 && level < 255) ++partial;
+            }
+        EXPECT_NEAR(covered, area, area * 0.002f) << "each edge pixel is covered by its share";
+        EXPECT_EQ(Level(shot, 400, 350), 255);
+        EXPECT_EQ(Level(shot, 0, 0), 0);
+        if (degrees != 0 && degrees != 90) {
+            EXPECT_GT(partial, 400) << "a soft edge all round, not a stepped one";
+            EXPECT_LT(partial, 1000) << "about one pixel wide";
+        }
+    }
+    // A quarter turn is the upright shape with its sides swapped.
+    PixelCanvas turned(800, 1280), upright(800, 1280);
+    Renderer renderer;
+    DrawList turnedList, uprightList;
+    turnedList.Add(DrawShape{{300, 300, 200, 100}, 30, kWhite, std::numbers::pi_v<float> / 2});
+    uprightList.Add(DrawShape{{350, 250, 100, 200}, 30, kWhite});
+    renderer.Draw(turnedList, turned);
+    renderer.Draw(uprightList, upright);
+    const Screenshot a = turned.ToScreenshot(), b = upright.ToScreenshot();
+    int differing = 0;
+    for (int y = 200; y < 500; ++y)
+        for (int x = 300; x < 500; ++x) differing += std::abs(Level(a, x, y) - Level(b, x, y)) > 1;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(RendererQuality, AScaledPictureIsFilteredAndAnUnscaledOneStaysSharp) {

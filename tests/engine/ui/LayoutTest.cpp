@@ -8,6 +8,7 @@
 #include "engine/ui/UiQueries.h"
 
 #include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -130,6 +131,67 @@ TEST_F(LayoutTest, ALabelSizesItselfToItsTextAndItsListFollows) {
     const float long_ = label.GetRectTransform()->GetRect().height;
     EXPECT_GT(long_, 2 * short_);
     EXPECT_NEAR(content.GetRectTransform()->GetRect().height, long_, 1e-3f);
+}
+
+TEST_F(LayoutTest, AMinSizeFitTakesTheLeastRoomTheChildrenNeed) {
+    using Fit = ContentSizeFitter::FitMode;
+    enum class Kind { Box, Text, Row };  // a row: a horizontal group sizing a text and a 60 x 60 box
+    struct Child {
+        Kind kind;
+        Vector2 size;
+    };
+    struct Case {
+        const char* name;
+        bool vertical, controlWidth, controlHeight;
+        Fit fit;
+        std::vector<Child> children;
+        Vector2 expected;  // padding {10, 20, 5, 15}, spacing 8
+    };
+    const Case cases[] = {
+        {"boxes the group does not size keep theirs", true, false, false, Fit::MinSize,
+         {{Kind::Box, {200, 100}}, {Kind::Box, {150, 50}}}, {200 + 30, 100 + 8 + 50 + 20}},
+        {"and so does the preferred size", true, false, false, Fit::PreferredSize,
+         {{Kind::Box, {200, 100}}, {Kind::Box, {150, 50}}}, {200 + 30, 100 + 8 + 50 + 20}},
+        {"a text the column sizes needs no height", true, false, true, Fit::MinSize,
+         {{Kind::Box, {200, 100}}, {Kind::Text, {300, 10}}}, {300 + 30, 100 + 8 + 0 + 20}},
+        {"a text the row sizes needs no width", false, true, false, Fit::MinSize,
+         {{Kind::Text, {300, 10}}, {Kind::Box, {60, 60}}}, {0 + 8 + 60 + 30, 60 + 20}},
+        {"a nested group needs its children's minimum", true, false, true, Fit::MinSize,
+         {{Kind::Row, {500, 10}}, {Kind::Box, {100, 40}}}, {500 + 30, 60 + 8 + 40 + 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& object = Add(canvas, "Group", AtTopLeft(0, 0, 10, 10));
+        LayoutGroup& group = c.vertical ? static_cast<LayoutGroup&>(object.AddComponent<VerticalLayoutGroup>())
+                                        : object.AddComponent<HorizontalLayoutGroup>();
+        group.padding = {10, 20, 5, 15};
+        group.spacing = 8;
+        group.childControlWidth = c.controlWidth;
+        group.childControlHeight = c.controlHeight;
+        ContentSizeFitter& fitter = object.AddComponent<ContentSizeFitter>();
+        fitter.horizontalFit = fitter.verticalFit = c.fit;
+        const auto text = [](GameObject& parent, Vector2 size) {
+            Add(parent, "Text", Layout().Size(size)).AddComponent<Text>().text = "달보와 친구들이 전화를 걸어요.";
+        };
+        for (int i = 0; const Child& child : c.children) {
+            if (child.kind == Kind::Box) Item(object, i, child.size);
+            if (child.kind == Kind::Text) text(object, child.size);
+            if (child.kind == Kind::Row) {
+                GameObject& row = Add(object, "Row", Layout().Size(child.size));
+                auto& rowGroup = row.AddComponent<HorizontalLayoutGroup>();
+                rowGroup.spacing = 8;
+                rowGroup.childControlWidth = true;
+                text(row, {300, 10});
+                Item(row, 0, {60, 60});
+            }
+            ++i;
+        }
+        Step(kFrame);
+        ExpectNear(object.GetRectTransform()->GetRect().Size(), c.expected, "the fitted size");
+        ExpectNear(MinSize(object), c.expected, "the minimum it reports");
+        Destroy(&object);
+        Step(kFrame);
+    }
 }
 
 TEST_F(LayoutTest, TemplatesSetTheLayoutFields) {

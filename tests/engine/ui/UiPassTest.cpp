@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <numbers>
 
 namespace engine::test {
 namespace {
@@ -236,7 +237,7 @@ TEST_F(UiPassTest, SpritesAreTintedTexturedQuadsOfTheirPartOfTheTexture) {
     ExpectNear(quads[0].vertices[2].uv, {1, 1}, "bottom-right uv");
 }
 
-TEST_F(UiPassTest, ShapesBecomeShapeCommandsWhileUprightAndTrianglesWhenTurned) {
+TEST_F(UiPassTest, ShapesBecomeShapeCommandsUprightOrTurnedAndTrianglesWhenSlanted) {
     Image& rounded = Paint(Add(canvas, "Rounded", AtTopLeft(100, 100, 200, 100)), Grey(0.1f));
     rounded.shape = Image::Shape::RoundedRectangle;
     rounded.cornerRadius = 20;
@@ -251,9 +252,14 @@ TEST_F(UiPassTest, ShapesBecomeShapeCommandsWhileUprightAndTrianglesWhenTurned) 
     Image& turned = Paint(Add(canvas, "Turned", Layout().Turned(45)), Grey(0.5f));
     turned.shape = Image::Shape::RoundedRectangle;
     turned.cornerRadius = 10;
+    // Turned inside a parent stretched sideways: its corners are no longer right angles.
+    GameObject& stretched = Add(canvas, "Stretched", Layout().Size({100, 100}).Scaled({2, 1, 1}));
+    Image& slanted = Paint(Add(stretched, "Slanted", Layout().Turned(45)), Grey(0.6f));
+    slanted.shape = Image::Shape::RoundedRectangle;
+    slanted.cornerRadius = 10;
 
     const DrawList list = Draw();
-    EXPECT_THAT(Outline(list), ElementsAre("s0.1", "s0.2", "s0.3", "s0.4", "q0.5"));
+    EXPECT_THAT(Outline(list), ElementsAre("s0.1", "s0.2", "s0.3", "s0.4", "s0.5", "q0.6"));
     const auto shapes = CommandsOf<DrawShape>(list);
     ExpectNear(shapes[0].rect, {100, 100, 200, 100}, "rounded");
     EXPECT_FLOAT_EQ(shapes[0].radius, 20);
@@ -262,14 +268,18 @@ TEST_F(UiPassTest, ShapesBecomeShapeCommandsWhileUprightAndTrianglesWhenTurned) 
     EXPECT_FLOAT_EQ(shapes[2].radius, 50);
     ExpectNear(shapes[3].rect, {350, 590, 100, 100}, "doubled");
     EXPECT_FLOAT_EQ(shapes[3].radius, 20) << "the radius scales with the object";
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(shapes[i].angle, 0) << "upright";
+    ExpectNear(shapes[4].rect, {350, 590, 100, 100}, "turned: upright about its centre");
+    EXPECT_FLOAT_EQ(shapes[4].radius, 10);
+    EXPECT_NEAR(shapes[4].angle, -std::numbers::pi_v<float> / 4, 1e-5f) << "anticlockwise on the screen";
 
-    // The turned one: triangles inside its diamond, reaching close to its corners' arcs.
+    // The slanted one: triangles inside its stretched diamond, reaching close to its corners' arcs.
     const auto triangles = CommandsOf<DrawTriangles>(list).at(0);
     ASSERT_FALSE(triangles.vertices.empty());
     EXPECT_EQ(triangles.vertices.size() % 3, 0u);
     float farthest = 0;
     for (const DrawVertex& vertex : triangles.vertices) {
-        const float distance = std::abs(vertex.position.x - 400) + std::abs(vertex.position.y - 640);
+        const float distance = std::abs(vertex.position.x - 400) / 2 + std::abs(vertex.position.y - 640);
         EXPECT_LE(distance, 70.72f);
         farthest = std::max(farthest, distance);
     }

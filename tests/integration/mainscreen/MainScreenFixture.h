@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 
 class MainScreenTest : public KitCatalogueTest {
@@ -45,10 +46,12 @@ protected:
         OrbiPlayerManager::DestroyInstance();
     }
 
-    // The catalogue as the boot leaves it, then the scene "Main".
-    void OpenMainScreen() {
+    // The catalogue as the boot leaves it, then the scene "Main"; `boot` sets up the root as
+    // the boot would (the server's version answer, say).
+    void OpenMainScreen(const std::function<void(DalboVx&)>& boot = nullptr) {
         // The root starts the services first, as at start-up (it empties the catalogue).
-        engine::GameObject::Create("DalboVx").AddComponent<DalboVx>();
+        DalboVx& root = engine::GameObject::Create("DalboVx").AddComponent<DalboVx>();
+        if (boot) boot(root);
         FetchCatalogue();
         InstallResources();
         RegisterMainScene(engine.Scenes());

@@ -3,6 +3,12 @@
 // requests, driven by taps on named objects and stepped frames.
 #include "MainScreenFixture.h"
 
+#include "call/KeyPad.h"
+#include "ui/Tutorial.h"
+
+#include "engine/platform/FakeUrlOpener.h"
+#include "engine/ui/PagedView.h"
+
 namespace {
 
 TEST_F(MainScreenTest, TheListsShowEveryCategoryAndContentWithItsState) {
@@ -268,6 +274,151 @@ TEST_F(MainScreenTest, TheBackKeyClosesTheTopPopupElseAsksToQuit) {
     Tap("ConfirmBtn");
     Steps(60);
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(MainScreenTest, ARequestForADeletedCallOffersItsDownloadAndItRingsWhenBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = DownloadTwoCallsOfOneCategory();
+    // The parent deleted it in the downloaded-contents list; a reservation still names it.
+    call.RemoveContents();
+    DalboVx::Instance().NotifyDeleteEvent();
+    Steps(3);
+    ASSERT_FALSE(call.IsAlreadyDownloaded());
+    EXPECT_TRUE(Shown(ItemOf(call) + "/DownIcon"));
+
+    // Declined: nothing downloads.
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    EXPECT_TRUE(log.Contains("Call not downloaded, offered for download: " + call.Id()));
+    EXPECT_EQ(Object("PopupMainCommon/Panel/MessageText").GetComponent<engine::Text>()->text, Constants::_callDownloadOffer);
+    EXPECT_EQ(Object("PopupMainCommon/Panel/TitleText").GetComponent<engine::Text>()->text, call.Name());
+    Tap("NegativeBtnPanel/CloseBtn");
+    Steps(60);
+    EXPECT_TRUE(main->Downloads().Empty());
+    EXPECT_FALSE(Shown("PopupMainCommon"));
+
+    // Accepted: it downloads with the list's progress, then rings without a second question.
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    Tap("ConfirmBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().Contains(call); }));
+    EXPECT_TRUE(Shown(ItemOf(call) + "/CancelIcon"));
+    ASSERT_TRUE(StepUntil([&] { return main->IsPlaying(); }));
+    EXPECT_TRUE(call.IsAlreadyDownloaded());
+    EXPECT_EQ(main->Plays().Current(), &call);
+    EXPECT_TRUE(Shown("CallAnimation")) << "the ringing screen";
+    EXPECT_TRUE(log.Contains("The downloaded call rings: " + call.Id()));
+}
+
+TEST_F(MainScreenTest, ACallWhoseDownloadFailsOrIsCancelledDoesNotRingLater) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Character& call = *FirstPage().front();
+    contentserver::FaultSwitches faults;
+    faults.status.push_back({"/files/packages/" + call.Id() + ".zip", 500});
+    server->SetFaults(faults);
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    Tap("ConfirmBtn");
+    ASSERT_TRUE(StepUntil([&] { return log.Contains(Constants::_downloadFailed); }));
+    EXPECT_FALSE(call.IsAlreadyDownloaded());
+
+    // Asked again and cancelled by a tap on its item: a later download by hand only downloads.
+    faults.status.clear();
+    faults.trickle.push_back({"/files/packages/*", 20000});
+    server->SetFaults(faults);
+    Steps(70);
+    main->StartRoutine(main->RequestCall(call.Id()));
+    Steps(30);
+    Tap("ConfirmBtn");
+    ASSERT_TRUE(StepUntil([&] { return main->Downloads().IsDownloading(); }));
+    Steps(70);
+    Tap(ItemOf(call));
+    EXPECT_TRUE(main->Downloads().Empty());
+    server->SetFaults({});
+    Steps(70);
+    DownloadByTap(call);
+    Steps(30);
+    EXPECT_FALSE(main->IsPlaying()) << "a download the child started by hand does not ring";
+}
+
+TEST_F(MainScreenTest, EachEventOfTheEventPopupGoesWhereItSays) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    engine::FakeUrlOpener opener;
+    const engine::PlatformInstall<&engine::PlatformServices::urlOpener> openerInstalled(&opener);
+    const std::vector<Category*> categories = Manager().GetCategory(VxNetwork::CategoryType::CALL).value();
+    ASSERT_GE(categories.size(), 3u);
+    engine::PagedView* calls = Object("PhoneList").GetComponentInChildren<engine::PagedView>();
+    ASSERT_NE(calls, nullptr);
+    const auto keyboard = [&] {
+        KeyPad* keypad = Object("KeypadList").GetComponentInChildren<KeyPad>();
+        return keypad ? keypad->Index() : -1;
+    };
+    struct Case {
+        const char* type;
+        std::string value;
+        std::function<bool()> arrived;
+    };
+    const Case cases[] = {
+        {"notice", "", [&] { return Shown("Notice"); }},
+        {"faq", "", [&] { return Shown("FAQ"); }},
+        {"url", "https://example.org/event", [&] { return opener.opened == std::vector<std::string>{"https://example.org/event"}; }},
+        {"category", categories[2]->Id(), [&] { return Shown("PhoneList") && calls->CurrentPage() == 3; }},
+        {"keypad", "piano", [&] { return Shown("KeypadList") && Shown("LeftBtnEffect") && keyboard() == KeyPad::kPiano; }},
+        {"keypad", "xylophone", [&] { return Shown("KeypadList") && keyboard() == KeyPad::kXylophone; }},
+        {"keypad", "organ", [&] { return Shown("KeypadList") && keyboard() == KeyPad::kPhone; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        Tap("MiddleBtn");
+        if (calls->CurrentPage() != 1) calls->SetPage(1, engine::PageMove::Immediate);
+        VxNetwork::Event event;
+        event.title = std::string("event ") + c.type;
+        event.type = c.type;
+        event.value = c.value;
+        main->ShowEvent(*main->mainPanel, event);
+        Steps(3);
+        Tap("PopupEvent/Panel/Picture");
+        EXPECT_TRUE(StepUntil([&] { return c.arrived(); }));
+        EXPECT_FALSE(Shown("PopupEvent")) << "the popup closes";
+        while (BaseUI::ReleaseTopView()) Steps(40);
+        Steps(40);
+    }
+    // An event of a type the application does not know opens nothing and leaves the screen.
+    Tap("MiddleBtn");
+    VxNetwork::Event unknown;
+    unknown.title = "new";
+    unknown.type = "quiz";
+    unknown.value = "1";
+    main->ShowEvent(*main->mainPanel, unknown);
+    Steps(3);
+    Tap("PopupEvent/Panel/Picture");
+    Steps(40);
+    EXPECT_TRUE(Shown("PhoneList"));
+    EXPECT_EQ(calls->CurrentPage(), 1);
+    EXPECT_FALSE(Shown("PopupEvent") || Shown("Notice") || Shown("FAQ"));
+    EXPECT_EQ(opener.opened.size(), 1u);
+}
+
+TEST_F(MainScreenTest, OnAFirstStartTheEventPopupsWaitForTheTutorial) {
+    SaveManager::Instance().SetShowTutorial(false);
+    VxNetwork::VersionInfoResult version;
+    VxNetwork::Event event;
+    event.id = 1;
+    event.title = "새 통화";
+    event.type = "keypad";
+    event.value = "piano";
+    version.events.push_back(event);
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen([&](DalboVx& root) { root.SetAppVersionInfo(version); }));
+    ASSERT_TRUE(Shown("Tutorial"));
+    // The network probe of the events answers in real time, in a moment on loopback.
+    EXPECT_FALSE(StepUntil([&] { return Shown("PopupEvent"); }, std::chrono::seconds(3))) << "nothing over the tutorial";
+    EXPECT_TRUE(Shown("Tutorial"));
+    Tutorial* tutorial = Object("Tutorial").GetComponent<Tutorial>();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->ClickEnd();
+    ASSERT_TRUE(StepUntil([&] { return Shown("PopupEvent"); }));
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_TRUE(log.Contains("Event popup: 새 통화 (keypad)"));
 }
 
 }  // namespace

@@ -9,8 +9,12 @@ namespace engine {
 class StatusOverlay {
 public:
     virtual ~StatusOverlay() = default;
-    // Shows `text` for a moment (a short toast); it goes by itself.
-    virtual void ShowToast(const std::string& text) = 0;
+    // How long a short and a long toast stay before they fade out.
+    static constexpr double kShortToastSeconds = 2.0;
+    static constexpr double kLongToastSeconds = 3.5;
+
+    // Shows `text` for `seconds`; it goes by itself.
+    virtual void ShowToast(const std::string& text, double seconds) = 0;
     // Shows the busy spinner with `message`, or dismisses it.
     virtual void SetSpinner(bool shown, const std::string& message) = 0;
 };

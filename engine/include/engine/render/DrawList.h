@@ -29,12 +29,14 @@ struct DrawTriangles {
     std::shared_ptr<const Texture> texture;
 };
 
-// An axis-aligned filled shape: a rectangle with corners rounded by `radius` (0: square
-// corners; half the shorter side: a capsule, or a circle in a square).
+// A filled shape: a rectangle with corners rounded by `radius` (0: square corners; half the
+// shorter side: a capsule, or a circle in a square), turned about its centre by `angle`
+// radians (clockwise on the screen; 0 keeps it axis-aligned).
 struct DrawShape {
     Rect rect;
     float radius = 0;
     Color color;
+    float angle = 0;
 };
 
 enum class TextAnchor : std::uint8_t {

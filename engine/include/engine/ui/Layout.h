@@ -7,7 +7,9 @@
 // ContentSizeFitter sizes its own object to its preferred size along the axes it fits: for an
 // object with a layout group the room its children take (padding included), for a Text the room
 // the text takes (its height wrapped at its width). So a list's content grows with its items and
-// a ScrollRect scrolls exactly to its last one.
+// a ScrollRect scrolls exactly to its last one. Fitted to its min size instead, an object with a
+// layout group takes the least room its children need: those the group sizes at their own
+// minimum (a text none, a nested group its children's), the others at their present size.
 //
 // Preferred sizes are in reference units. Children are placed by their top-left corner
 // (anchored there; their pivots stay). Layout runs each frame after the animations and before
@@ -16,10 +18,12 @@
 // "VerticalLayoutGroup" and "HorizontalLayoutGroup" (fields "padding" [left, right, top,
 // bottom], "spacing", "childAlignment", "childControlWidth", "childControlHeight") and
 // "ContentSizeFitter" (fields "horizontalFit", "verticalFit": 0 unconstrained, 1 min size, 2
-// preferred size; the minimum is the preferred size here). Main thread only.
+// preferred size). Main thread only.
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
+
+#include <functional>
 
 namespace engine {
 
@@ -42,6 +46,8 @@ public:
     void Arrange();
     // The room the active children take along both axes, padding included.
     Vector2 ContentSize() const;
+    // The least room they need: the children the group sizes at their minimum (MinSize).
+    Vector2 MinContentSize() const;
 
 protected:
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -49,6 +55,7 @@ protected:
     void OnDisable() override;
 
 private:
+    Vector2 Measure(const std::function<Vector2(const GameObject&)>& childSize) const;
     bool vertical_;
 };
 
@@ -68,7 +75,7 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
-    // Sizes the object to its preferred size along the fitted axes.
+    // Sizes the object to its min or preferred size along the fitted axes.
     void Fit();
 
 protected:
@@ -79,6 +86,10 @@ protected:
 // The object's preferred size: its layout group's content, else its Text's room (wrapped at
 // its current width), else its rectangle's size.
 Vector2 PreferredSize(const GameObject& object);
+
+// The least room the object needs: its layout group's minimum content, none for a Text, else
+// its rectangle's size.
+Vector2 MinSize(const GameObject& object);
 
 // Lays out the groups and fitters of `root` and its descendants now, deepest first.
 void LayOutNow(GameObject& root);

@@ -1,4 +1,4 @@
-#include "boot/ResourcePackage.h"
+#include "core/DownloadedPackage.h"
 
 #include "core/FileConstants.h"
 #include "network/ZipEntryName.h"
@@ -9,23 +9,37 @@
 #include "engine/platform/FilePreferenceStore.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
-// The first folder of the save files ("save/appData" ...).
-std::string SaveFolder() { return std::filesystem::path(FileConstants::_appDataFile).begin()->string(); }
+// Whether `name` starts with the folder chain `folder` ("save", "AssetBundle/Compress"),
+// ignoring letter case as the file systems the application runs on may.
+bool IsBelow(const ZipEntryName& name, std::string_view folder) {
+    std::size_t index = 0;
+    for (const std::filesystem::path& part : std::filesystem::path(folder)) {
+        if (index >= name.parts.size() || !engine::text::EqualsIgnoringCase(name.parts[index], part.string()))
+            return false;
+        ++index;
+    }
+    return true;
+}
 
-// Whether the entry would write into the save folder or over the preferences.
+// The folders whose files the application writes itself: the save files, the cache
+// (thumbnails, the resource package) and the packages waiting to be unpacked.
 bool IsKeptByTheApplication(const ZipEntryName& name) {
     if (name.parts.empty()) return false;
-    if (engine::text::EqualsIgnoringCase(name.parts.front(), SaveFolder())) return true;
+    const std::string saveFolder = std::filesystem::path(FileConstants::_appDataFile).begin()->string();
+    for (const std::string_view folder : {std::string_view(saveFolder), std::string_view(FileConstants::_cachePath),
+                                          std::string_view(FileConstants::_packagePath)})
+        if (IsBelow(name, folder)) return true;
     return !name.isFolder && name.parts.size() == 1 &&
            engine::text::EqualsIgnoringCase(name.parts.front(), engine::FilePreferenceStore::kFileName);
 }
 
 }  // namespace
 
-bool ResourcePackage::MayUnpack(const std::string& package, std::string& refusal) {
+bool DownloadedPackage::MayUnpack(const std::string& package, std::string& refusal) {
     engine::ZipOpenError failure;
     const std::shared_ptr<engine::ZipArchive> archive = engine::ZipArchive::OpenFile(package, failure);
     if (!archive) {
@@ -47,7 +61,7 @@ bool ResourcePackage::MayUnpack(const std::string& package, std::string& refusal
             return false;
         }
         if (IsKeptByTheApplication(*name)) {
-            refusal = "the entry \"" + entry + "\" would replace the application's save files or preferences";
+            refusal = "the entry \"" + entry + "\" would replace the application's own files (its save files, preferences, cache or waiting packages)";
             return false;
         }
     }
