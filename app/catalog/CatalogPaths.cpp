@@ -2,6 +2,8 @@
 
 #include "core/FileConstants.h"
 
+#include "engine/net/Url.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,16 +37,11 @@ std::string_view GroupName(std::string_view id) { return id.substr(0, id.find('_
 bool IsSafeContentId(std::string_view id) { return IsPlainName(id) && IsPlainName(GroupName(id)); }
 
 std::optional<std::string> PathAndQuery(std::string_view url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos || scheme == 0) return std::nullopt;
-    const std::size_t authority = scheme + 3;
-    std::size_t path = url.find_first_of("/?#", authority);
-    if (path == authority) return std::nullopt;  // no host
-    if (path == std::string_view::npos) path = url.size();
-    std::string_view rest = url.substr(path);
-    rest = rest.substr(0, rest.find('#'));
-    if (rest.empty() || rest.front() != '/') return "/" + std::string(rest);
-    return std::string(rest);
+    // As written: the cache file's name must stay what it was for the same address.
+    engine::net::UrlProblem problem = engine::net::UrlProblem::None;
+    const std::optional<engine::net::Url> parsed = engine::net::ParseUrl(url, problem, engine::net::UrlForm::AsWritten);
+    if (!parsed || parsed->host.empty()) return std::nullopt;
+    return engine::net::PathAndQuery(*parsed);
 }
 
 std::optional<std::string> ThumbnailRelativePath(std::string_view url) {

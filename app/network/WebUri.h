@@ -1,8 +1,8 @@
 #pragma once
 // A request address, parsed and checked before anything is sent: an absolute http or https URL
-// with a host. Characters that may not stand in a URL as they are (spaces, bytes outside ASCII,
-// a "%" that starts no escape) are percent-encoded in the form handed to the transport; control
-// characters are refused, so an address can never carry a line break into the request.
+// with a host (read by engine::net::ParseUrl, as the transport reads it). Spaces and bytes
+// outside ASCII are percent-encoded in the form handed to the transport; control characters are
+// refused, so an address can never carry a line break into the request.
 #include <string>
 #include <string_view>
 

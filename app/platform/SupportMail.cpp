@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/DalboVx.h"
 
+#include "engine/net/Url.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/UrlOpener.h"
 
@@ -37,26 +38,6 @@ void SendEmail() {
     engine::OpenURL("mailto:" + receiver + "?subject=" + subject + "&body=" + body);
 }
 
-std::string SetEscapeURL(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(url.size() * 3);
-    for (const char character : url) {
-        const auto byte = static_cast<unsigned char>(character);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '*';
-        if (unreserved) {
-            escaped += character;
-        } else if (byte == ' ') {
-            // A query would carry "+"; mail programs read that literally.
-            escaped += "%20";
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
-        }
-    }
-    return escaped;
-}
+std::string SetEscapeURL(std::string_view url) { return engine::net::EscapeComponent(url); }
 
 }  // namespace SupportMail

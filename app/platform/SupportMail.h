@@ -9,7 +9,8 @@ namespace SupportMail {
 // and a body that carries the device model, the system version, the application version and
 // the user code of the last version answer.
 void SendEmail();
-// Percent-encodes `url` as for a URL query (UTF-8 bytes), a space as "%20".
+// Percent-encodes every byte of `url` but letters, digits and "-._~" (engine::net::
+// EscapeComponent): a space is "%20", never "+", which mail programs read literally.
 std::string SetEscapeURL(std::string_view url);
 
 }  // namespace SupportMail

@@ -2,7 +2,7 @@
 
 #include "Audio.h"
 #include "CharacterArt.h"
-#include "ChildProcess.h"
+#include "engine/platform/ChildProcess.h"
 #include "Png.h"
 #include "Random.h"
 #include "Synth.h"
@@ -33,7 +33,7 @@ std::string Hex(Rgba colour) {
 
 }  // namespace
 
-bool HaveVideoEncoder() { return FindProgram(kEncoder).has_value(); }
+bool HaveVideoEncoder() { return engine::FindProgram(kEncoder).has_value(); }
 
 void MakeSongVideo(const SongPlan& song, std::uint64_t seed, const std::filesystem::path& scratch,
                    const std::filesystem::path& file) {
@@ -56,7 +56,7 @@ void MakeSongVideo(const SongPlan& song, std::uint64_t seed, const std::filesyst
         "[0:v][1:v]overlay=x=10:y=220:shortest=1[floor];"
         "[floor][2:v]overlay=x='42+36*sin(t*2)':y='70+50*abs(sin(t*3))':shortest=1,format=yuv420p[video]";
     std::string error;
-    const bool made = RunProgram(
+    const bool made = engine::RunProgram(
         {kEncoder, "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
          "-f", "lavfi", "-i", background, "-f", "lavfi", "-i", pattern, "-loop", "1", "-framerate", rate,
          "-i", face.string(), "-i", tune.string(), "-filter_complex", filter, "-map", "[video]", "-map", "3:a",

@@ -1,6 +1,6 @@
 #include "Voice.h"
 
-#include "ChildProcess.h"
+#include "engine/platform/ChildProcess.h"
 #include "Synth.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ Pcm Speak(const CallPlan& call, const std::filesystem::path& scratch) {
     // A child's cartoon voice: a little slow, pitched by the character.
     const int pitch = 45 + static_cast<int>(std::lround(call.voicePitch * 40));
     std::string error;
-    const bool spoke = RunProgram({kSpeechProgram, "-v", "ko", "-s", "150", "-p", std::to_string(pitch), "-w",
+    const bool spoke = engine::RunProgram({kSpeechProgram, "-v", "ko", "-s", "150", "-p", std::to_string(pitch), "-w",
                                    scratch.string(), text},
                                   error);
     std::vector<std::uint8_t> bytes;
@@ -40,7 +40,7 @@ Pcm Speak(const CallPlan& call, const std::filesystem::path& scratch) {
 
 VoiceSource ResolveVoiceSource(VoiceSource wanted) {
     if (wanted != VoiceSource::Auto) return wanted;
-    return FindProgram(kSpeechProgram) ? VoiceSource::Speech : VoiceSource::Melody;
+    return engine::FindProgram(kSpeechProgram) ? VoiceSource::Speech : VoiceSource::Melody;
 }
 
 const char* VoiceSourceName(VoiceSource source) {

@@ -1,7 +1,9 @@
 #include "Transfer.h"
 
+#include "CurlGlobal.h"
 #include "ErrorText.h"
 #include "engine/core/Text.h"
+#include "engine/net/Url.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,46 +11,21 @@
 #include <mutex>
 
 namespace engine::net::detail {
-namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
 
 std::optional<std::string> CheckUrl(const std::string& url, std::string& error) {
-    InitCurlOnce();
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
     // Addresses from servers may carry spaces or non-ASCII characters in their path; those are
     // percent-encoded rather than refused.
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_URLENCODE) != CURLUE_OK) {
+    UrlProblem problem = UrlProblem::None;
+    std::optional<Url> parsed = ParseUrl(url, problem);
+    if (!parsed) {
         error = "Malformed URL: " + Printable(url);
         return std::nullopt;
     }
-    char* part = nullptr;
-    std::string scheme;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
-        scheme = part;
-        curl_free(part);
-    }
-    if (scheme != "http" && scheme != "https") {
+    if (parsed->scheme != "http" && parsed->scheme != "https") {
         error = "Unsupported URL scheme (http and https only): " + Printable(url);
         return std::nullopt;
     }
-    if (curl_url_get(parsed.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) {
-        error = "Malformed URL: " + Printable(url);
-        return std::nullopt;
-    }
-    curl_free(part);
-    if (curl_url_get(parsed.get(), CURLUPART_URL, &part, 0) != CURLUE_OK) {
-        error = "Malformed URL: " + Printable(url);
-        return std::nullopt;
-    }
-    std::string normalised = part;
-    curl_free(part);
-    return normalised;
+    return std::move(parsed->text);
 }
 
 std::shared_ptr<Transfer> Transfer::Create(RequestOptions options, std::string& error) {
@@ -134,25 +111,26 @@ std::size_t Transfer::OnWrite(char* data, std::size_t size, std::size_t count, v
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
     if (transfer->cancelled_) return 0;
-    transfer->Header(std::string_view(data, size * count));
+    transfer->StatusLine(std::string_view(data, size * count));
     return size * count;
 }
 
-void Transfer::Header(std::string_view line) {
-    if (line.starts_with("HTTP/")) {
-        // Each answer (an interim 100, a redirect, the final one) starts over.
-        parsing_ = ResponseHead{};
-        parsing_.statusLine = std::string(text::Trim(line));
-        return;
-    }
-    std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return;
-    parsing_.headers.emplace_back(std::string(text::Trim(line.substr(0, colon))), std::string(text::Trim(line.substr(colon + 1))));
+void Transfer::StatusLine(std::string_view line) {
+    // Each answer (an interim 100, a redirect, the final one) starts with its status line;
+    // libcurl keeps the headers but not the reason phrase the error text quotes.
+    if (line.starts_with("HTTP/")) statusLine_ = std::string(text::Trim(line));
 }
 
 void Transfer::HeadKnownLocked() {
     if (head_) return;
-    ResponseHead head = parsing_;
+    ResponseHead head;
+    head.statusLine = statusLine_;
+    // The final answer's headers (not those of a redirect or an interim answer), in arrival order.
+    curl_header* previous = nullptr;
+    while (curl_header* header = curl_easy_nextheader(easy_, CURLH_HEADER, -1, previous)) {
+        head.headers.emplace_back(header->name, header->value);
+        previous = header;
+    }
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &head.code);
     curl_off_t length = -1;
     if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) head.contentLength = length;

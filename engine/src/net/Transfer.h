@@ -103,7 +103,8 @@ private:
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     std::size_t Write(const char* data, std::size_t length);
-    void Header(std::string_view line);
+    // Thread of the transfer: a line of an answer's head; its status line is kept.
+    void StatusLine(std::string_view line);
     // With the mutex held: the head of the answer is complete.
     void HeadKnownLocked();
 
@@ -115,7 +116,7 @@ private:
     std::atomic<std::uint64_t> received_ = 0;
 
     // Thread of the transfer only.
-    ResponseHead parsing_;
+    std::string statusLine_;
     bool bodyStarted_ = false;
     bool discardBody_ = false;
 

@@ -4,6 +4,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/net/Url.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "video/MpvCore.h"
@@ -50,10 +51,13 @@ std::string AudioOutput() {
 // What mpv opens for a url: an address of an allowed kind, or an absolute file path (so that
 // no path is taken for one of mpv's own protocols or for standard input). None for others.
 std::optional<std::string> LoadTarget(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return std::filesystem::absolute(url).string();
-    const std::string name = text::ToLower(std::string_view(url).substr(0, scheme));
-    if (name == "file" || name == "http" || name == "https") return url;
+    net::UrlProblem problem = net::UrlProblem::None;
+    const std::optional<net::Url> address = net::ParseUrl(url, problem, net::UrlForm::AsWritten);
+    if (!address) {
+        if (problem == net::UrlProblem::NoScheme) return std::filesystem::absolute(url).string();
+        return std::nullopt;
+    }
+    if (address->scheme == "file" || address->scheme == "http" || address->scheme == "https") return url;
     return std::nullopt;
 }
 

@@ -55,6 +55,12 @@ TEST(CatalogPaths, PathAndQueryOfAnAbsoluteAddress) {
         {"img/a.png", std::nullopt},
         {"/img/a.png", std::nullopt},
         {"http:///img/a.png", std::nullopt},
+        {"http://example.com/a b/\xED\x95\x9C.png?q=x y", "/a b/\xED\x95\x9C.png?q=x y"},
+        {"http://example.com/a/../b.png", "/a/../b.png"},
+        {"http://example.com/a%2Fb%zz.png", "/a%2Fb%zz.png"},
+        {"http://example.com/a.png?", "/a.png?"},
+        {"HTTP://Example.com:81/A.png", "/A.png"},
+        {"ftp://example.com/a.png", "/a.png"},
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(CatalogPaths::PathAndQuery(c.url), c.expected) << c.url;

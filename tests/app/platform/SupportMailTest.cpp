@@ -25,10 +25,10 @@ TEST(SetEscapeURLTest, EncodesAsAQueryButASpaceAsPercent20) {
     for (const Case& c : {
              Case{"a b", "a%20b"},
              Case{"a+b", "a%2Bb"},
-             Case{"AZaz09-._*", "AZaz09-._*"},
+             Case{"AZaz09-._~*", "AZaz09-._~%2A"},
              Case{"line\nnext", "line%0Anext"},
              Case{"[달보전화]", "%5B%EB%8B%AC%EB%B3%B4%EC%A0%84%ED%99%94%5D"},
-             Case{"&=?#/:~!'()%", "%26%3D%3F%23%2F%3A%7E%21%27%28%29%25"},
+             Case{"&=?#/:!'()%", "%26%3D%3F%23%2F%3A%21%27%28%29%25"},
              Case{"", ""},
          })
         EXPECT_EQ(SupportMail::SetEscapeURL(c.text), c.escaped) << c.text;

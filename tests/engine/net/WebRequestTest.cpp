@@ -33,6 +33,15 @@ protected:
             res.set_content("hello, 달보", "text/plain; charset=utf-8");
         });
         routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        routes.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Part", "one");
+            res.set_header("X-Part", "two");
+            res.set_content("parts", "text/plain");
+        });
+        routes.Get("/hop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Hop", "first");
+            res.set_redirect("/headers");
+        });
         routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -94,6 +103,22 @@ TEST_F(WebRequestTest, RedirectIsFollowed) {
     ASSERT_TRUE(StepUntilDone(request));
     EXPECT_EQ(request.ResponseCode(), 200);
     EXPECT_EQ(Text(request.Data()), "hello, 달보");
+}
+
+TEST_F(WebRequestTest, TheHeadersAreTheFinalAnswersInArrivalOrder) {
+    WebRequest request(Method::Get, server.Url("/hop"));
+    request.Send();
+    ASSERT_TRUE(StepUntilDone(request));
+    std::vector<std::string> parts;
+    for (const auto& [name, value] : request.ResponseHeaders()) {
+        EXPECT_NE(name, "X-Hop");  // the redirect's own
+        EXPECT_NE(name, "Location");
+        if (name == "X-Part") parts.push_back(value);
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(request.GetResponseHeader("x-part"), "two");
+    EXPECT_EQ(request.GetResponseHeader("Content-Length"), "5");
+    EXPECT_EQ(request.GetResponseHeader("X-Absent"), "");
 }
 
 TEST_F(WebRequestTest, ProgressRisesToOneWhileALargeBodyArrives) {

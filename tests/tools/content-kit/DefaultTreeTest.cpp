@@ -1,6 +1,6 @@
 // The default tree, generated once per test program: what the server answers, what the
 // packages unpack to and what the application finds in them.
-#include "ChildProcess.h"
+#include "engine/platform/ChildProcess.h"
 #include "CueTimeline.h"
 #include "support/EngineFixture.h"
 #include "KitTestSupport.h"
@@ -270,7 +270,7 @@ TEST_F(DefaultTreeTest, EveryPackageUnpacksToExactlyTheMainFileOfItsIdAndSongsAr
         EXPECT_EQ(ReadAll(video).substr(4, 4), "ftyp") << id;
         std::string error;
         const std::filesystem::path facts = scratch / (id + ".probe");
-        ASSERT_TRUE(RunProgram({"ffprobe", "-v", "error", "-show_entries", "format=duration:stream=codec_type,width,height",
+        ASSERT_TRUE(engine::RunProgram({"ffprobe", "-v", "error", "-show_entries", "format=duration:stream=codec_type,width,height",
                                 "-of", "json", "-o", facts.string(), video.string()},
                                error))
             << error;

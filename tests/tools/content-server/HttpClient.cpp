@@ -19,17 +19,6 @@ size_t KeepBody(char* data, size_t size, size_t count, void* context) {
     return size * count;
 }
 
-size_t KeepHeader(char* data, size_t size, size_t count, void* context) {
-    auto* answer = static_cast<HttpAnswer*>(context);
-    const std::string line(data, size * count);
-    const std::size_t colon = line.find(':');
-    if (colon != std::string::npos) {
-        const std::string_view text(line);
-        answer->headers[engine::text::ToLower(text.substr(0, colon))] = engine::text::Trim(text.substr(colon + 1));
-    }
-    return size * count;
-}
-
 }  // namespace
 
 HttpAnswer Fetch(const HttpRequest& request) {
@@ -44,8 +33,6 @@ HttpAnswer Fetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepBody);
     Transfer transfer{&answer, request.received};
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &KeepHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -56,6 +43,12 @@ HttpAnswer Fetch(const HttpRequest& request) {
     answer.curlCode = curl_easy_perform(curl);
     answer.curlError = error;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    // The last answer's headers (there is one: redirects are not followed); a later one of a name wins.
+    curl_header* previous = nullptr;
+    while (curl_header* header = curl_easy_nextheader(curl, CURLH_HEADER, -1, previous)) {
+        answer.headers[engine::text::ToLower(header->name)] = header->value;
+        previous = header;
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return answer;
