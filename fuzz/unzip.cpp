@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     Continue listener;
-    const auto result = ZipExtractor::Extract(archive, folder, ExtractionTarget::ExistingFile::Replace, listener);
+    const auto result = ZipExtractor::Extract(archive, folder, {.existing = ExtractionTarget::ExistingFile::Replace}, listener);
     if (result.outcome != ZipExtractor::Outcome::Done && result.message.empty()) __builtin_trap();
     for (const auto& item : fs::directory_iterator(fuzz::Sandbox()))
         if (item.path() != archive && item.path() != folder) __builtin_trap();

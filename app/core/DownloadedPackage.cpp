@@ -1,10 +1,11 @@
 #include "core/DownloadedPackage.h"
 
 #include "core/FileConstants.h"
-#include "network/ZipArchive.h"
 #include "network/ZipEntryName.h"
+#include "network/ZipResult.h"
 
 #include "engine/core/Text.h"
+#include "engine/core/ZipArchive.h"
 #include "engine/platform/FilePreferenceStore.h"
 
 #include <filesystem>
@@ -39,21 +40,21 @@ bool IsKeptByTheApplication(const ZipEntryName& name) {
 }  // namespace
 
 bool DownloadedPackage::MayUnpack(const std::string& package, std::string& refusal) {
-    ZipResult failure;
-    const ZipArchive archive(package, failure);
-    if (!archive.IsOpen()) {
-        refusal = failure.message;
+    engine::ZipOpenError failure;
+    const std::shared_ptr<engine::ZipArchive> archive = engine::ZipArchive::OpenFile(package, failure);
+    if (!archive) {
+        refusal = ZipResult::OpenFailed(package, failure).message;
         return false;
     }
-    const zip_int64_t count = archive.EntryCount();
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
+    const std::uint64_t count = archive->EntryCount();
+    for (std::uint64_t index = 0; index < count; ++index) {
+        engine::ZipEntryInfo info;
         std::string reason;
-        if (!archive.Stat(static_cast<zip_uint64_t>(index), stat, reason)) {
+        if (!archive->Stat(index, info, reason)) {
             refusal = reason;
             return false;
         }
-        const std::string entry = stat.name ? stat.name : "";
+        const std::string& entry = info.name;
         const std::optional<ZipEntryName> name = ZipEntryName::Resolve(entry);
         if (!name) {
             refusal = "the entry \"" + entry + "\" would land outside the data directory";

@@ -192,11 +192,12 @@ void BigFileTransfer::UnZip(SaveFileInfo& info) {
 
 ZipResult BigFileTransfer::UnZipForFuse(SaveFileInfo& info) {
     FastListener fast(*this, info);
-    ZipExtractor::Result result =
-        ZipExtractor::Extract(info._savePath, info._unzipPath, ExtractionTarget::ExistingFile::Refuse, fast);
+    ZipExtractor::Result result = ZipExtractor::Extract(info._savePath, info._unzipPath,
+                                                        {.existing = ExtractionTarget::ExistingFile::Refuse}, fast);
     if (result.outcome != ZipExtractor::Outcome::FileError) return result;
     ProgressListener progress(*this, info);
-    return ZipExtractor::Extract(info._savePath, info._unzipPath, ExtractionTarget::ExistingFile::Replace, progress);
+    return ZipExtractor::Extract(info._savePath, info._unzipPath, {.existing = ExtractionTarget::ExistingFile::Replace},
+                                 progress);
 }
 
 void BigFileTransfer::OnUnzipProgress(SaveFileInfo& info, float progress, bool success, const std::string& message) {

@@ -31,15 +31,13 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 std::string WriteError() { return std::strerror(errno); }
 
 // Entries this writer reads raw and inflates itself.
-bool ReadsRaw(const zip_stat_t& stat) {
-    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    return (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
-           (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+bool ReadsRaw(const engine::ZipEntryInfo& info) {
+    return info.method != engine::ZipEntryInfo::Method::Other && !info.encrypted;
 }
 
 }  // namespace
 
-ZipEntryWriter::ZipEntryWriter(const ZipArchive& archive, std::filesystem::path folder,
+ZipEntryWriter::ZipEntryWriter(const engine::ZipArchive& archive, std::filesystem::path folder,
                                ExtractionTarget::ExistingFile existing)
     : archive_(archive), folder_(std::move(folder)), existing_(existing) {}
 
@@ -62,13 +60,14 @@ const ZipResult* ZipEntryWriter::Prepare() {
     return nullptr;
 }
 
-ZipResult ZipEntryWriter::Write(const zip_stat_t& stat, std::span<const std::string> parts, const std::string& name) {
+ZipResult ZipEntryWriter::Write(const engine::ZipEntryInfo& info, std::span<const std::string> parts) {
+    const std::string& name = info.name;
     if (const ZipResult* failure = Prepare()) return *failure;
     ExtractionTarget::Failure failure;
     const int fd = target_->CreateFile(parts, existing_, failure);
     if (fd < 0) return ZipResult::Fail(ZipOutcome::FileError, failure.Message(), name);
     bool damaged = false;
-    std::string reason = Copy(stat, fd, damaged);
+    std::string reason = Copy(info, fd, damaged);
     if (::close(fd) != 0 && reason.empty()) {
         reason = WriteError();
         damaged = false;
@@ -80,25 +79,25 @@ ZipResult ZipEntryWriter::Write(const zip_stat_t& stat, std::span<const std::str
                            fmt::format("Cannot write the file {0}: {1}", target_->PathOf(parts).string(), reason), name);
 }
 
-std::string ZipEntryWriter::Copy(const zip_stat_t& stat, int fd, bool& damaged) {
-    const bool raw = ReadsRaw(stat);
+std::string ZipEntryWriter::Copy(const engine::ZipEntryInfo& info, int fd, bool& damaged) {
+    const bool raw = ReadsRaw(info);
     std::string reason;
-    ZipArchive::Entry entry = archive_.Open(stat.index, raw, reason);
+    engine::ZipArchive::Entry entry = archive_.Open(info.index, raw, reason);
     damaged = true;
     if (!entry) return reason;
 
-    zip_uint64_t size = 0;
+    std::uint64_t size = 0;
     uLong crc = crc32(0, nullptr, 0);
-    if (raw && stat.comp_method == ZIP_CM_DEFLATE) {
-        reason = Inflate(entry, fd, stat.size, size, crc, damaged);
+    if (raw && info.method == engine::ZipEntryInfo::Method::Deflated) {
+        reason = Inflate(entry, fd, info.size, size, crc, damaged);
         if (!reason.empty()) return reason;
     } else {
         for (;;) {
-            const zip_int64_t read = entry.Read(output_.get(), kOutputSize);
+            const std::int64_t read = entry.Read(output_.get(), kOutputSize);
             if (read < 0) return entry.Error();
             if (read == 0) break;
             const auto bytes = static_cast<std::size_t>(read);
-            if (raw && size + bytes > stat.size) return kLongerThanDeclared;
+            if (raw && size + bytes > info.size) return kLongerThanDeclared;
             crc = crc32_z(crc, reinterpret_cast<const Bytef*>(output_.get()), bytes);
             size += bytes;
             if (!WriteAll(fd, output_.get(), bytes)) {
@@ -108,13 +107,13 @@ std::string ZipEntryWriter::Copy(const zip_stat_t& stat, int fd, bool& damaged) 
         }
     }
     // libzip checks what it inflated itself; raw data is checked here.
-    if (raw && size != stat.size) return "the entry's data has the wrong length";
-    if (raw && crc != stat.crc) return "CRC error";
+    if (raw && size != info.size) return "the entry's data has the wrong length";
+    if (raw && crc != info.crc) return "CRC error";
     return {};
 }
 
-std::string ZipEntryWriter::Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t expected, zip_uint64_t& size,
-                                    uLong& crc, bool& damaged) {
+std::string ZipEntryWriter::Inflate(engine::ZipArchive::Entry& entry, int fd, std::uint64_t expected,
+                                    std::uint64_t& size, uLong& crc, bool& damaged) {
     if (!inflater_) {
         inflater_.emplace();
         std::memset(&*inflater_, 0, sizeof(z_stream));
@@ -129,7 +128,7 @@ std::string ZipEntryWriter::Inflate(ZipArchive::Entry& entry, int fd, zip_uint64
     stream.avail_in = 0;
     for (int status = Z_OK; status != Z_STREAM_END;) {
         if (stream.avail_in == 0) {
-            const zip_int64_t read = entry.Read(input_.get(), kInputSize);
+            const std::int64_t read = entry.Read(input_.get(), kInputSize);
             if (read < 0) return entry.Error();
             if (read == 0) return "Zlib error: unexpected end of data";
             stream.next_in = reinterpret_cast<Bytef*>(input_.get());

@@ -5,7 +5,9 @@
 // to libzip. Data streams through fixed buffers, so memory stays flat for entries of any
 // size. A file whose data fails (damage, a full disk) is removed again.
 #include "network/ExtractionTarget.h"
-#include "network/ZipArchive.h"
+#include "network/ZipResult.h"
+
+#include "engine/core/ZipArchive.h"
 
 #include <zlib.h>
 
@@ -16,26 +18,26 @@
 
 class ZipEntryWriter {
 public:
-    ZipEntryWriter(const ZipArchive& archive, std::filesystem::path folder, ExtractionTarget::ExistingFile existing);
+    ZipEntryWriter(const engine::ZipArchive& archive, std::filesystem::path folder,
+                   ExtractionTarget::ExistingFile existing);
     ~ZipEntryWriter();
     ZipEntryWriter(const ZipEntryWriter&) = delete;
     ZipEntryWriter& operator=(const ZipEntryWriter&) = delete;
 
-    // Writes the entry of `stat`, named `name`, to `parts` below the folder (resolved by the
-    // caller).
-    ZipResult Write(const zip_stat_t& stat, std::span<const std::string> parts, const std::string& name);
+    // Writes the entry of `info` to `parts` below the folder (resolved by the caller).
+    ZipResult Write(const engine::ZipEntryInfo& info, std::span<const std::string> parts);
 
 private:
     // Opens the folder and makes the buffers on first use.
     const ZipResult* Prepare();
     // Streams the entry into `fd`: an empty reason when all went well, else the archive's fault
     // (`damaged`) or the file's.
-    std::string Copy(const zip_stat_t& stat, int fd, bool& damaged);
+    std::string Copy(const engine::ZipEntryInfo& info, int fd, bool& damaged);
     // Inflates into `fd`, stopping before more than `expected` bytes are written.
-    std::string Inflate(ZipArchive::Entry& entry, int fd, zip_uint64_t expected, zip_uint64_t& size, uLong& crc,
-                        bool& damaged);
+    std::string Inflate(engine::ZipArchive::Entry& entry, int fd, std::uint64_t expected, std::uint64_t& size,
+                        uLong& crc, bool& damaged);
 
-    const ZipArchive& archive_;
+    const engine::ZipArchive& archive_;
     std::filesystem::path folder_;
     ExtractionTarget::ExistingFile existing_;
     std::optional<ExtractionTarget> target_;

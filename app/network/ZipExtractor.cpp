@@ -1,9 +1,13 @@
 #include "network/ZipExtractor.h"
 
-#include "network/ZipEntryName.h"
 #include "network/ZipEntryWriter.h"
+#include "network/ZipPlan.h"
 
 #include <fmt/format.h>
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <condition_variable>
@@ -17,20 +21,19 @@
 namespace {
 
 struct Task {
-    zip_stat_t stat;
-    std::vector<std::string> parts;
-    std::string name;
+    engine::ZipEntryInfo info;
+    std::vector<std::string> parts;  // where it goes below the folder
 };
 
 struct Finished {
-    zip_uint64_t index;
+    std::uint64_t index;
     ZipResult result;
 };
 
 // Writer threads taking file entries from a queue and handing back their results.
 class WriterPool {
 public:
-    WriterPool(const ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
+    WriterPool(const engine::ZipArchive& archive, const std::filesystem::path& folder, ExtractionTarget::ExistingFile existing,
                unsigned writers) {
         for (unsigned i = 0; i < writers; ++i) {
             try {
@@ -64,11 +67,10 @@ public:
         }
         work_.notify_one();
     }
-    // Forgets the entries that no writer has started; answers their indices.
-    std::vector<zip_uint64_t> DropQueued() {
+    // Forgets the entries that no writer has started; answers how many there were.
+    std::size_t DropQueued() {
         std::lock_guard lock(mutex_);
-        std::vector<zip_uint64_t> dropped;
-        for (const Task& task : queue_) dropped.push_back(task.stat.index);
+        const std::size_t dropped = queue_.size();
         queue_.clear();
         return dropped;
     }
@@ -93,12 +95,12 @@ private:
             lock.unlock();
             ZipResult result;
             try {
-                result = writer.Write(task.stat, task.parts, task.name);
+                result = writer.Write(task.info, task.parts);
             } catch (const std::exception& error) {  // out of memory: fail the entry, keep the thread
-                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.name);
+                result = ZipResult::Fail(ZipOutcome::FileError, error.what(), task.info.name);
             }
             lock.lock();
-            finished_.push_back({task.stat.index, std::move(result)});
+            finished_.push_back({task.info.index, std::move(result)});
             done_.notify_one();
         }
     }
@@ -116,7 +118,7 @@ private:
 class Verdict {
 public:
     bool Over() const { return failure_ || stopped_; }
-    void Fail(zip_uint64_t index, ZipResult result) {
+    void Fail(std::uint64_t index, ZipResult result) {
         if (!failure_ || index < failureIndex_) {
             failure_ = std::move(result);
             failureIndex_ = index;
@@ -131,42 +133,69 @@ public:
 
 private:
     std::optional<ZipResult> failure_;
-    zip_uint64_t failureIndex_ = 0;
+    std::uint64_t failureIndex_ = 0;
     bool stopped_ = false;
 };
 
-unsigned Writers(zip_int64_t entries) {
+unsigned Writers(std::uint64_t entries) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::clamp<zip_int64_t>(entries, 1, std::min(cores, ZipExtractor::kMaxWriters)));
+    return static_cast<unsigned>(std::clamp<std::uint64_t>(entries, 1, std::min(cores, ZipExtractor::kMaxWriters)));
+}
+
+// "512 KiB", "41.9 MiB", "2.0 GiB".
+std::string Bytes(std::uint64_t bytes) {
+    const double value = static_cast<double>(bytes);
+    if (bytes >= (std::uint64_t{1} << 30)) return fmt::format("{0:.1f} GiB", value / (1 << 30));
+    if (bytes >= (std::uint64_t{1} << 20)) return fmt::format("{0:.1f} MiB", value / (1 << 20));
+    return fmt::format("{0} KiB", (bytes + 1023) / 1024);
 }
 
 }  // namespace
 
+ZipExtractor::FreeSpace ZipExtractor::SystemFreeSpace(const std::filesystem::path& folder, std::error_code& error) {
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0) {
+        error.assign(errno, std::system_category());
+        return {};
+    }
+    const std::uint64_t unit = space.f_frsize ? space.f_frsize : space.f_bsize;
+    return {static_cast<std::uint64_t>(space.f_bavail) * unit, unit};
+}
+
 ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archivePath, const std::filesystem::path& folder,
-                                           ExtractionTarget::ExistingFile existing, Listener& listener) {
-    Result opening;
-    const ZipArchive archive(archivePath, opening);
-    if (!archive.IsOpen()) return opening;
+                                           const Options& options, Listener& listener) {
+    engine::ZipOpenError opening;
+    const std::shared_ptr<const engine::ZipArchive> opened = engine::ZipArchive::OpenFile(archivePath, opening);
+    if (!opened) return Result::OpenFailed(archivePath, opening);
+    const engine::ZipArchive& archive = *opened;
     std::error_code error;
     ExtractionTarget target(folder, error);
     if (error)
         return Result::Fail(Outcome::FileError,
                             fmt::format("Cannot open the folder {0}: {1}", folder.string(), error.message()));
+    const FreeSpace space = options.freeSpace(folder, error);
+    if (error)
+        return Result::Fail(Outcome::FileError,
+                            fmt::format("Cannot read the free space of {0}: {1}", folder.string(), error.message()));
+    ZipPlan plan;
+    if (Result refused = ZipPlan::Make(archive, space.blockSize, plan); refused.outcome != Outcome::Done) return refused;
+    const std::uint64_t usable = space.available > kKeptFreeBytes ? space.available - kKeptFreeBytes : 0;
+    if (plan.neededBytes > usable)
+        return Result::Fail(Outcome::NoSpace,
+                            fmt::format("Not enough free space to unpack {0} into {1}: its files need {2}, and {3} are "
+                                        "free, of which {4} stay free for the device. Free up {5} and try again.",
+                                        archivePath.string(), folder.string(), Bytes(plan.neededBytes),
+                                        Bytes(space.available), Bytes(kKeptFreeBytes), Bytes(plan.neededBytes - usable)));
 
-    const zip_int64_t entries = archive.EntryCount();
-    listener.Opened(entries);
+    const std::uint64_t entries = archive.EntryCount();
+    listener.Opened(static_cast<std::int64_t>(entries));
     const unsigned writers = Writers(entries);
     Verdict outcome;
-    WriterPool pool(archive, folder, existing, writers);
-    std::vector<std::pair<zip_uint64_t, std::vector<std::string>>> inHand;  // queued or being written
-    const auto forget = [&](zip_uint64_t index) {
-        std::erase_if(inHand, [&](const auto& entry) { return entry.first == index; });
-    };
-    const auto stop = [&] {
-        for (const zip_uint64_t index : pool.DropQueued()) forget(index);
-    };
+    WriterPool pool(archive, folder, options.existing, writers);
+    std::size_t inHand = 0;  // queued or being written
+    const auto stop = [&] { inHand -= pool.DropQueued(); };
     const auto settle = [&](const Finished& finished) {
-        forget(finished.index);
+        --inHand;
         if (finished.result.outcome != Outcome::Done) {
             outcome.Fail(finished.index, finished.result);
             stop();
@@ -175,44 +204,23 @@ ZipExtractor::Result ZipExtractor::Extract(const std::filesystem::path& archiveP
             stop();
         }
     };
-    const auto isInHand = [&](const std::vector<std::string>& parts) {
-        return std::ranges::any_of(inHand, [&](const auto& entry) { return entry.second == parts; });
-    };
 
-    for (zip_int64_t i = 0; i < entries && !outcome.Over(); ++i) {
+    for (ZipPlan::Entry& entry : plan.entries) {
         while (const std::optional<Finished> finished = pool.Next(false)) settle(*finished);
         if (outcome.Over()) break;
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t stat;
-        std::string reason;
-        if (!archive.Stat(index, stat, reason)) {
-            outcome.Fail(index, Result::Damaged(archivePath, "", reason));
-            break;
-        }
-        std::string name = stat.name;
-        if (const std::string raw = archive.RawName(index);
-            ZipEntryName::HasControlCharacter(name) || ZipEntryName::HasControlCharacter(raw)) {
-            outcome.Fail(index, Result::Damaged(archivePath, raw, "an entry name holds a control character"));
-            break;
-        }
-        std::optional<ZipEntryName> resolved = ZipEntryName::Resolve(name);
-        if (!resolved) {
-            outcome.Fail(index, Result::Fail(Outcome::FileError, kOutside, name));
-            break;
-        }
-        if (resolved->isFolder) {
-            if (stat.size != 0)
-                outcome.Fail(index, Result::Fail(Outcome::FileError, kFolderWithData, name));
-            else if (const ExtractionTarget::Failure failure = target.MakeFolders(resolved->parts))
-                outcome.Fail(index, Result::Fail(Outcome::FileError, failure.Message(), name));
+        if (entry.resolved.isFolder) {
+            if (const ExtractionTarget::Failure failure = target.MakeFolders(entry.resolved.parts))
+                outcome.Fail(entry.info.index, Result::Fail(Outcome::FileError, failure.Message(), entry.info.name));
             continue;
         }
-        // Keep the writers busy but not far ahead, and write a name listed twice in archive order.
-        while (!outcome.Over() && (inHand.size() >= 2 * writers || isInHand(resolved->parts))) settle(*pool.Next(true));
+        if (entry.superseded) continue;
+        // Keep the writers busy but not far ahead.
+        while (!outcome.Over() && inHand >= 2 * writers) settle(*pool.Next(true));
         if (outcome.Over()) break;
-        inHand.emplace_back(index, resolved->parts);
-        pool.Push({stat, std::move(resolved->parts), std::move(name)});
+        ++inHand;
+        pool.Push({std::move(entry.info), std::move(entry.resolved.parts)});
     }
-    while (!inHand.empty()) settle(*pool.Next(true));
+    while (inHand > 0) settle(*pool.Next(true));
+    if (plan.refusal && !outcome.Over()) outcome.Fail(plan.refusal->index, plan.refusal->result);
     return outcome.Result();
 }

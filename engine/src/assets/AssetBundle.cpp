@@ -3,7 +3,7 @@
 #include "AssetDecode.h"
 #include "AsyncSteps.h"
 #include "BundleFormat.h"
-#include "ZipArchive.h"
+#include "ZipEntryReader.h"
 #include "engine/assets/AssetObject.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Log.h"
@@ -27,6 +27,13 @@ BundleResult Fail(std::string error) {
 }
 
 AssetResult Failed(std::string error) { return {{}, std::move(error)}; }
+
+// The entry's declared size; 0 when its record cannot be read (reading it then fails).
+std::uint64_t EntrySize(const ZipArchive& zip, std::uint64_t index) {
+    ZipEntryInfo info;
+    std::string ignored;
+    return zip.Stat(index, info, ignored) ? info.size : 0;
+}
 
 AssetResult Logged(AssetResult result) {
     if (!result.error.empty()) log::Error("{0}", result.error);
@@ -81,7 +88,7 @@ struct BundleState : std::enable_shared_from_this<BundleState> {
         const std::size_t index = std::get<std::size_t>(checked);
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!zip->ReadAll(entries[index], bytes, error)) return Logged(Failed(ReadError(assetName, error)));
+        if (!ReadZipEntry(zip, entries[index], bytes, error)) return Logged(Failed(ReadError(assetName, error)));
         return Logged(Complete(index, std::move(bytes)));
     }
 
@@ -118,10 +125,10 @@ struct AssetBundleAccess {
         auto fail = [&](const std::string& why) { return Fail(origin + ": not a bundle: " + why + "; pack it again with dalbo-bundle"); };
         std::optional<std::uint64_t> indexEntry = zip->Locate(kBundleIndexEntry);
         if (!indexEntry) return fail("it has no index \"" + std::string(kBundleIndexEntry) + "\"");
-        if (zip->Size(*indexEntry) > kMaxIndexBytes) return fail("its index is too large");
+        if (EntrySize(*zip, *indexEntry) > kMaxIndexBytes) return fail("its index is too large");
         std::vector<std::uint8_t> text;
         std::string error;
-        if (!zip->ReadAll(*indexEntry, text, error))
+        if (!ReadZipEntry(zip, *indexEntry, text, error))
             return Fail(origin + ": reading the bundle's index failed (" + error + "); the file is damaged, download it again");
         std::vector<BundleIndexEntry> rows;
         if (!ParseBundleIndex(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), rows, error))
@@ -135,7 +142,7 @@ struct AssetBundleAccess {
             if (!entry || row.entry == kBundleIndexEntry)
                 return fail("the asset \"" + row.name + "\" has no data entry \"" + row.entry + "\"");
             state->byName.emplace(row.name, state->assets.size());
-            state->assets.push_back({std::move(row.name), row.kind, zip->Size(*entry)});
+            state->assets.push_back({std::move(row.name), row.kind, EntrySize(*zip, *entry)});
             state->entries.push_back(*entry);
         }
         state->zip = std::move(zip);
@@ -145,20 +152,20 @@ struct AssetBundleAccess {
     }
 
     static BundleResult OpenFile(const std::filesystem::path& file) {
-        std::string error;
+        ZipOpenError error;
         std::shared_ptr<ZipArchive> zip = ZipArchive::OpenFile(file, error);
         if (!zip) {
-            const bool missing = error == "the file does not exist";
-            return Fail(file.string() + ": cannot open the bundle: " + error +
+            const bool missing = !error.damaged && error.reason == "the file does not exist";
+            return Fail(file.string() + ": cannot open the bundle: " + error.reason +
                         (missing ? "; check that the content was downloaded" : "; the file is damaged, download it again"));
         }
         return Open(std::move(zip), file.filename().string(), file.string());
     }
 
     static BundleResult OpenMemory(std::vector<std::uint8_t> bytes, std::string origin) {
-        std::string error;
+        ZipOpenError error;
         std::shared_ptr<ZipArchive> zip = ZipArchive::OpenMemory(std::move(bytes), error);
-        if (!zip) return Fail(origin + ": cannot open the bundle: " + error + "; the data is damaged, download it again");
+        if (!zip) return Fail(origin + ": cannot open the bundle: " + error.reason + "; the data is damaged, download it again");
         std::string name = origin;
         return Open(std::move(zip), std::move(name), std::move(origin));
     }
@@ -228,7 +235,7 @@ std::shared_ptr<AssetLoadOperation> AssetBundle::LoadAssetAsync(std::string_view
         if (auto* result = std::get_if<AssetResult>(&checked)) return std::move(*result);
         *index = std::get<std::size_t>(checked);
         std::string error;
-        std::unique_ptr<SliceReader> reader = ZipArchive::OpenEntry(state->zip, state->entries[*index], error);
+        std::unique_ptr<SliceReader> reader = OpenZipEntry(state->zip, state->entries[*index], error);
         if (!reader) return Failed(state->ReadError(assetName, error));
         return reader;
     };

@@ -14,8 +14,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -314,3 +316,116 @@ TEST_F(BigFileTransferArchiveTest, UnwritableTargetsFailAndKeepTheArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The offset of the `nth` (from 0) zip record with this signature in `bytes`.
+std::size_t FindRecord(const std::string& bytes, const char* signature, int nth) {
+    std::size_t at = bytes.find(signature);
+    for (int i = 0; i < nth && at != std::string::npos; ++i) at = bytes.find(signature, at + 4);
+    return at;
+}
+
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) { std::memcpy(&bytes[at], &value, sizeof value); }
+
+constexpr std::size_t kCentralOffsetField = 42;  // the local header's offset in a central record
+
+}  // namespace
+
+// Entries whose bytes overlap unpack to far more than the archive holds (one local entry listed
+// a thousand times turns 255 KiB into 2 GiB): the archive is refused before anything is written.
+TEST_F(BigFileTransferArchiveTest, EntriesThatShareBytesAreRefusedBeforeAnythingIsWritten) {
+    const fs::path archive = Dir() / "overlap.zip";
+    const std::string data(20000, 'd');
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"one local entry listed under two names",  // its header names only one of them
+         [&] {
+             WriteArchive(archive, {{"first.txt", "first"}, {"a.bin", data}, {"b.bin", data}});
+             std::string bytes = ReadFile(archive);
+             const std::size_t a = FindRecord(bytes, "PK\x03\x04", 1);
+             PutU32(bytes, FindRecord(bytes, "PK\x01\x02", 2) + kCentralOffsetField, static_cast<std::uint32_t>(a));
+             return bytes;
+         },
+         "Zip archive inconsistent"},
+        {"an entry lies inside another's data",
+         [&] {
+             // The inner entry's local record, copied whole into the outer entry's stored data.
+             WriteArchive(archive, {ArchiveEntry::Stored("inner.txt", data)});
+             std::string inner = ReadFile(archive);
+             inner.resize(FindRecord(inner, "PK\x01\x02", 0));
+             WriteArchive(archive, {{"first.txt", "first"}, ArchiveEntry::Stored("outer.bin", inner),
+                                    ArchiveEntry::Stored("inner.txt", data)});
+             std::string bytes = ReadFile(archive);
+             const std::size_t quoted = FindRecord(bytes, "PK\x03\x04", 2);  // inside outer.bin's data
+             PutU32(bytes, FindRecord(bytes, "PK\x01\x02", 2) + kCentralOffsetField, static_cast<std::uint32_t>(quoted));
+             return bytes;
+         },
+         "entries share bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(archive, c.make());
+        const fs::path folder = Dir() / "out";
+        fs::remove_all(folder);
+        const JobRecorder::Completion done = Unzip(archive, folder);
+        EXPECT_FALSE(done.success);
+        EXPECT_THAT(done.message, HasSubstr("is damaged (" + std::string(c.reason)));
+        EXPECT_TRUE(fs::exists(archive));
+        EXPECT_TRUE(fs::is_empty(folder)) << "nothing is written, not even the entry before";
+    }
+}
+
+// A name that is both a file and a folder cannot be unpacked faithfully, and which entry won
+// used to depend on the writer threads: the archive is refused as damaged before anything is
+// written, the same way every time.
+TEST_F(BigFileTransferArchiveTest, ANameThatIsBothAFileAndAFolderIsRefusedTheSameWayEveryRun) {
+    struct Case {
+        const char* what;
+        std::vector<ArchiveEntry> entries;
+    };
+    const std::string big(1 << 20, 'b');  // long enough for the writers to overlap
+    const Case cases[] = {
+        {"a file, then a file below it", {{"a", big}, {"a/b", "below"}}},
+        {"a file below, then the file", {{"a/b", big}, {"a", "file"}}},
+        {"a file, then a folder entry", {{"d/a", big}, ArchiveEntry::Folder("d/a/")}},
+        {"a folder entry, then a file", {ArchiveEntry::Folder("a/"), {"./a", "file"}}},
+        {"deep, with the other separator", {{"d/a", big}, {"d\\a\\b\\c", "deep"}}},
+    };
+    const fs::path archive = Dir() / "conflict.zip";
+    const fs::path folder = Dir() / "out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ArchiveEntry> entries = {{"first.txt", "first"}};
+        entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+        WriteArchive(archive, entries);
+        std::set<std::string> messages;
+        for (int run = 0; run < 20; ++run) {
+            fs::remove_all(folder);
+            const JobRecorder::Completion done = Unzip(archive, folder);
+            EXPECT_FALSE(done.success);
+            messages.insert(done.message);
+            EXPECT_TRUE(fs::is_empty(folder)) << "run " << run;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_THAT(*messages.begin(), HasSubstr("a name is both a file and a folder"));
+        EXPECT_THAT(*messages.begin(), HasSubstr(archive.string()));
+    }
+}
+
+// A file listed twice is written once, from its last entry: unpacking into an empty folder
+// finds no file in the way, so the one-call variant does it all (no progress reports).
+TEST_F(BigFileTransferArchiveTest, AFileListedTwiceIsWrittenOnceFromItsLastEntry) {
+    const fs::path archive = Dir() / "twice.zip";
+    WriteArchive(archive, {{"twice.txt", "first"}, {"sub/other.txt", "other"}, {"./twice.txt", "second"}});
+    JobRecorder job;
+    const JobRecorder::Completion done = Unzip(archive, Dir() / "out", job);
+    EXPECT_TRUE(done.success) << done.message;
+    EXPECT_EQ(ReadFile(Dir() / "out" / "twice.txt"), "second");
+    EXPECT_EQ(ReadFile(Dir() / "out" / "sub" / "other.txt"), "other");
+    EXPECT_TRUE(job.ProgressReports().empty());
+}

@@ -95,7 +95,7 @@ std::set<std::string> Unpack(const std::filesystem::path& package, const std::fi
     std::filesystem::create_directories(dataDir);
     const std::set<std::string> before = FilesBelow(dataDir);
     CountingListener listener;
-    const ZipResult result = ZipExtractor::Extract(package, dataDir, ExtractionTarget::ExistingFile::Refuse, listener);
+    const ZipResult result = ZipExtractor::Extract(package, dataDir, {.existing = ExtractionTarget::ExistingFile::Refuse}, listener);
     EXPECT_EQ(result.outcome, ZipOutcome::Done) << package << ": " << result.message;
     std::set<std::string> written;
     for (const std::string& file : FilesBelow(dataDir))
