@@ -86,8 +86,6 @@ std::int64_t AOSInterpreter::GetAvailableInternalMemorySize() {
     return size.value_or(std::numeric_limits<std::int64_t>::max());
 }
 
-void AOSInterpreter::ShowToast(const std::string& text) { ShowToast(text, kToastShort); }
-
 // Android shows toasts from its UI thread only: the toast is made and shown by a Runnable run
 // there, which keeps its own proxy alive until it has run. Our lengths are Android's
 // Toast.LENGTH_SHORT and LENGTH_LONG.

@@ -64,8 +64,6 @@ void DesktopInterpreter::ShowToast(const std::string& text, int duration) {
     else engine::log::Info("Toast: {0}", text);
 }
 
-void DesktopInterpreter::ShowToast(const std::string& text) { ShowToast(text, kToastShort); }
-
 std::string DesktopInterpreter::GetLocale() {
     return engine::EnvironmentLanguage(_sources.environment).value_or(VxInterpreter::GetLocale());
 }

@@ -35,7 +35,7 @@ public:
     std::string GetDeviceID() override;
     std::int64_t GetAvailableInternalMemorySize() override;
     void ShowToast(const std::string& text, int duration) override;
-    void ShowToast(const std::string& text) override;
+    using VxInterpreter::ShowToast;
     std::string GetLocale() override;
     void ShowSpinner(bool showOrDismiss, const std::string& message) override;
     bool IsCall() override;

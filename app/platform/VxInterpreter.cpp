@@ -72,9 +72,9 @@ std::string VxInterpreter::GetDeviceID() { return "test12345"; }
 
 std::int64_t VxInterpreter::GetAvailableInternalMemorySize() { return 0; }
 
-void VxInterpreter::ShowToast(const std::string& text, int /*duration*/) { ShowToast(text); }
+void VxInterpreter::ShowToast(const std::string& text, int /*duration*/) { engine::log::Info("{0}", text); }
 
-void VxInterpreter::ShowToast(const std::string& text) { engine::log::Info("{0}", text); }
+void VxInterpreter::ShowToast(const std::string& text) { ShowToast(text, kToastShort); }
 
 std::string VxInterpreter::GetSharedLocationPath() { return ""; }
 

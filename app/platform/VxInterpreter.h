@@ -46,8 +46,8 @@ public:
     // A toast of `text` for the length `duration` (kToastShort or kToastLong; any other value
     // is short).
     virtual void ShowToast(const std::string& text, int duration);
-    // A short toast.
-    virtual void ShowToast(const std::string& text);
+    // A short toast: each platform shows toasts in the two-argument form only.
+    void ShowToast(const std::string& text);
     virtual std::string GetSharedLocationPath();
     // Makes an already written picture file visible in the device's gallery.
     virtual void TakeAPicture(const std::string& fileName);
