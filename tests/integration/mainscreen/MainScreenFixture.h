@@ -106,14 +106,15 @@ protected:
         DownloadByTap(*contents[1]);
         return *contents[0];
     }
-    // Steps until the call that rings has connected.
-    void Connect() {
-        ASSERT_TRUE(StepUntil([&] { return Shown("CallEndBtn"); })) << "the call connected";
-    }
-    void StepSeconds(double seconds) { Steps(static_cast<int>(seconds * 60)); }
     // A whole call stepped frame by frame takes minutes of wall time under the sanitizers; the
     // limit only turns a hang into a failure.
     static constexpr std::chrono::seconds kWholeCall{300};
+    // Steps until the call that rings has connected: the bundle loads and the 2 s ring runs
+    // frame by frame, which under the sanitizers on a loaded machine took more than 30 s.
+    void Connect() {
+        ASSERT_TRUE(StepUntil([&] { return Shown("CallEndBtn"); }, kWholeCall)) << "the call connected";
+    }
+    void StepSeconds(double seconds) { Steps(static_cast<int>(seconds * 60)); }
     // What the list screen shows once no content plays, whatever ended it.
     void ExpectListRestored() {
         EXPECT_FALSE(main->IsPlaying());
