@@ -11,6 +11,7 @@
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"
+#include "call/VideoPlayerManager.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupEvent.h"
 #include "ui/PopupKidsLock.h"
@@ -79,17 +80,24 @@ void Main::FitSafeArea() {
     for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
     move(smallWebcamPanel.Get(), top, -top);
     move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
+    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/TopBar"), top, -top);
+    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/BottomBar"), -bottom, bottom);
+    move(canvas.FindChild("VideoComponent/Controls/LockPanel"), -bottom, bottom);
     if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
         notch->SetSizeDelta({notch->SizeDelta().x, top});
 }
 
 void Main::Start() {
     FitSafeArea();
-    // The song's controls are a canvas of their own, over the song player's picture.
-    if (engine::GameObject* controls = _videoComponentObject.Get()) {
-        controls->SetParent(nullptr, engine::ParentMode::KeepLocal);
-        if (engine::Canvas* canvas = controls->GetComponent<engine::Canvas>())
+    // The song screen (the video player's picture and controls) is a canvas of its own, over
+    // everything; the video player shows songs on it.
+    if (engine::GameObject* songScreen = _videoComponentObject.Get()) {
+        songScreen->SetParent(nullptr, engine::ParentMode::KeepLocal);
+        if (engine::Canvas* canvas = songScreen->GetComponent<engine::Canvas>())
             canvas->sortingOrder = std::numeric_limits<int>::max();
+        VideoPlayerManager& video = VideoPlayerManager::Instance();
+        video._componentsObject = songScreen;
+        video._rawObject = songScreen->FindChild("Picture");
     }
     isButtonPress = false;
     callCategory.clear();

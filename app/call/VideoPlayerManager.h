@@ -4,7 +4,8 @@
 //
 // PlayVideo stops what plays, takes the new source, prepares it (observers: VideoPlayerPrepare;
 // the controls' object is shown), waits for it, puts the picture on `_rawObject`'s RawImage,
-// turned by -90 degrees over the controls' area, and plays (VideoPlayerPlay). At the end the
+// stretched over the controls' area (turned by -90 degrees when the video is landscape and the
+// area portrait, or the other way round), and plays (VideoPlayerPlay). At the end the
 // picture and the controls hide (VideoPlayerDone). A video that cannot play is logged and told
 // to the observers (VideoPlayerError); nothing more comes of it.
 //

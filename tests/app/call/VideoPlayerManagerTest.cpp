@@ -140,6 +140,28 @@ TEST_F(VideoPlayerManagerTest, PlayingShowsThePictureTurnedOverTheControlsAndHid
     EXPECT_FALSE(controls.ActiveSelf());
 }
 
+TEST_F(VideoPlayerManagerTest, AVideoOfTheScreensShapeStaysUpright) {
+    engine::GameObject* area = nullptr;
+    engine::GameObject* picture = nullptr;
+    {
+        engine::ConstructionScope scope;
+        area = &engine::GameObject::Create("Controls", engine::TransformKind::Rect);
+        area->GetRectTransform()->SetSizeDelta({800, 1280});
+        picture = &area->CreateChild("Picture", engine::TransformKind::Rect);
+        picture->AddComponent<engine::RawImage>();
+    }
+    // Handed over after the manager was made, as the main screen does.
+    Manager()._componentsObject = area;
+    Manager()._rawObject = picture;
+    Manager().PlayVideo(test_videos::PortraitVideo().string());
+    ASSERT_TRUE(StepUntil([&] { return Manager().IsPlaying(); }));
+    EXPECT_EQ(picture->GetComponent<engine::RawImage>()->texture, Player().Texture());
+    const engine::RectTransform& surface = *picture->GetRectTransform();
+    EXPECT_NEAR(surface.EulerAngles().z, 0, 1e-3);
+    EXPECT_NEAR(surface.GetRect().width, 800, 0.5);
+    EXPECT_NEAR(surface.GetRect().height, 1280, 0.5);
+}
+
 TEST_F(VideoPlayerManagerTest, ASongContentPlaysItsMainFile) {
     TestDataDirectory data;
     auto record = std::make_shared<VxNetwork::CharacterData>();
