@@ -45,9 +45,9 @@ enum class TextAnchor : std::uint8_t {
     LowerLeft, LowerCenter, LowerRight,
 };
 
-// UTF-8 text laid out inside `rect`: wrapped at spaces (a word wider than the line alone is
-// cut between characters) when `wrap` is set, otherwise one line per "\n"; aligned by
-// `alignment`; clipped to `rect` only by the clip stack.
+// UTF-8 text laid out inside `rect`: wrapped at word (or, for Korean, syllable) boundaries
+// when `wrap` is set, otherwise one line per "\n"; aligned by `alignment`; clipped to `rect`
+// only by the clip stack.
 struct DrawText {
     std::string text;
     Rect rect;
