@@ -80,9 +80,8 @@ void Main::FitSafeArea() {
     for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
     move(smallWebcamPanel.Get(), top, -top);
     move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
-    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/TopBar"), top, -top);
-    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/BottomBar"), -bottom, bottom);
-    move(canvas.FindChild("VideoComponent/Controls/LockPanel"), -bottom, bottom);
+    // The song's controls keep to the safe area, however they are turned; its picture does not.
+    move(canvas.FindChild("VideoComponent/SafeFrame"), top, bottom);
     if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
         notch->SetSizeDelta({notch->SizeDelta().x, top});
 }

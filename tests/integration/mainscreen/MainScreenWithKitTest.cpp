@@ -238,10 +238,10 @@ TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) 
     Character& song = FirstItem(VxNetwork::CategoryType::SONG);
     DownloadByTap(song);
     Tap(ItemOf(song));
-    EXPECT_TRUE(Shown("VideoComponent/Controls/Loading")) << "a sign that the song is on its way";
+    EXPECT_TRUE(Shown("Controls/Loading")) << "a sign that the song is on its way";
     ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); })) << "the controls come with the picture";
     EXPECT_TRUE(Shown("VideoComponent/Picture"));
-    EXPECT_FALSE(Shown("VideoComponent/Controls/Loading"));
+    EXPECT_FALSE(Shown("Controls/Loading"));
     EXPECT_TRUE(Shown("LockPanel/UnlockedBtn"));
     const VideoPlayerManager& video = VideoPlayerManager::Instance();
     EXPECT_TRUE(video.IsPlaying());
