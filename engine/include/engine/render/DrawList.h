@@ -45,9 +45,9 @@ enum class TextAnchor : std::uint8_t {
     LowerLeft, LowerCenter, LowerRight,
 };
 
-// UTF-8 text laid out inside `rect`: wrapped at word (or, for Korean, syllable) boundaries
-// when `wrap` is set, otherwise one line per "\n"; aligned by `alignment`; clipped to `rect`
-// only by the clip stack. A text turned by `quarterTurns` quarter turns clockwise (a panel
+// UTF-8 text laid out inside `rect`: wrapped at spaces (a word wider than the line alone is
+// cut between characters) when `wrap` is set, otherwise one line per "\n"; aligned by
+// `alignment`; clipped to `rect` only by the clip stack. A text turned by `quarterTurns` quarter turns clockwise (a panel
 // turned to lie on its side) is laid out upright in `rect` with its sides swapped, then turned
 // to fill `rect`.
 struct DrawText {
