@@ -47,9 +47,9 @@ enum class TextAnchor : std::uint8_t {
 
 // UTF-8 text laid out inside `rect`: wrapped at spaces (a word wider than the line alone is
 // cut between characters) when `wrap` is set, otherwise one line per "\n"; aligned by
-// `alignment`; clipped to `rect` only by the clip stack. A text turned by `quarterTurns` quarter turns clockwise (a panel
-// turned to lie on its side) is laid out upright in `rect` with its sides swapped, then turned
-// to fill `rect`.
+// `alignment`; clipped to `rect` only by the clip stack. A text turned by `quarterTurns`
+// quarter turns clockwise (in a panel turned to lie on its side) is laid out upright in `rect`
+// with its sides swapped, then turned to fill `rect`.
 struct DrawText {
     std::string text;
     Rect rect;
