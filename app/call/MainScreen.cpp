@@ -11,6 +11,7 @@
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"
+#include "call/VideoPlayerComponent.h"
 #include "call/VideoPlayerManager.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupEvent.h"
@@ -243,6 +244,14 @@ void Main::GotoMenu(const std::string& menuName) {
 }
 
 void Main::BackEvent() {
+    // A song covers the whole screen: the back key ends it, as its close button does, unless a
+    // parent locked its controls.
+    if (currentCharacter && currentCharacter->Type() == VxNetwork::CategoryType::SONG) {
+        const VideoPlayerComponent* controls =
+            _videoComponentObject.Get() ? _videoComponentObject->GetComponentInChildren<VideoPlayerComponent>(engine::Inactive::Include) : nullptr;
+        if (!controls || !controls->IsLocked()) ClickSongClose();
+        return;
+    }
     std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
     while (!views.empty() && !views.back().Get()) views.pop_back();
     if (!views.empty()) {

@@ -43,6 +43,7 @@ public:
     void OnClickLock(bool on);
     void OnClickScreen(bool on);
     void OnScreenTouch();
+    bool IsLocked() const { return _lock; }
 
     void VideoPlayerPrepare() override {}
     void VideoPlayerPlay() override;
