@@ -4,11 +4,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RawImage.h"
-#include "engine/video/VideoPlayer.h"
 
-#include <limits>
+#include <utility>
 
 namespace {
 const engine::ComponentRegistration<DesktopOrbiPlayer, OrbiPlayerBase> kRegistration("DesktopOrbiPlayer");
@@ -24,26 +21,6 @@ DesktopOrbiPlayer& DesktopOrbiPlayer::Instance() {
     return player;
 }
 
-// The picture is a canvas of its own over the whole screen, drawn after every other canvas but
-// the song's controls.
-void DesktopOrbiPlayer::Awake() {
-    engine::DontDestroyOnLoad(GetGameObject());
-    engine::GameObject& screen = GetGameObject().CreateChild("Screen", engine::TransformKind::Rect);
-    // One below the top, which is the song's controls.
-    screen.AddComponent<engine::Canvas>().sortingOrder = std::numeric_limits<int>::max() - 1;
-    auto& video = screen.AddComponent<engine::VideoPlayer>();
-    auto& image = screen.AddComponent<engine::RawImage>();
-    image.texture = video.Texture();
-    image.raycastTarget = true;  // nothing under the song is touched
-    screen.SetActive(false);
-    _screen = &screen;
-    _video = &video;
-    const engine::Handle<DesktopOrbiPlayer> self(this);
-    video.prepareCompleted.AddListener(engine::Bind(self, &DesktopOrbiPlayer::OnPrepared));
-    video.endReached.AddListener(engine::Bind(self, &DesktopOrbiPlayer::OnEnded));
-    video.errorReceived.AddListener(engine::Bind(self, &DesktopOrbiPlayer::OnError));
-}
-
 void DesktopOrbiPlayer::Init() {
     if (resultListener) return;
     resultListener = std::make_shared<OrbiPlayerResultListener>();
@@ -53,19 +30,24 @@ void DesktopOrbiPlayer::Init() {
 }
 
 void DesktopOrbiPlayer::PlayContents(const std::string& filePath) {
-    engine::VideoPlayer* video = _video.Get();
-    if (!resultListener || !video) {
+    if (!resultListener) {
         engine::log::Error("DesktopOrbiPlayer is not ready: call Init before PlayContents");
         return;
     }
     engine::log::Info("DesktopOrbiPlayer PlayContents: {0}", filePath);
-    _loaded = false;
-    _screen->SetActive(true);
-    video->SetUrl(filePath);
-    video->Play();
+    VideoPlayerManager& video = VideoPlayerManager::Instance();
+    _video = &video;
+    video.RegisterObserver(this);
+    // The video player stops what it played before it starts this song: that stop is not ours.
+    _song = Song::None;
+    video.PlayVideo(filePath);
+    _song = Song::Loading;
 }
 
-void DesktopOrbiPlayer::Stop() { Close(); }
+void DesktopOrbiPlayer::Stop() {
+    _song = Song::None;
+    if (VideoPlayerManager* video = _video.Get()) video->StopVideo();
+}
 
 void DesktopOrbiPlayer::Release() {
     if (!resultListener) return;
@@ -74,25 +56,31 @@ void DesktopOrbiPlayer::Release() {
     engine::log::Info("DesktopOrbiPlayer was released.");
 }
 
-void DesktopOrbiPlayer::OnPrepared() {
-    _loaded = true;
+void DesktopOrbiPlayer::OnDestroy() {
+    if (VideoPlayerManager* video = _video.Get()) video->UnregisterObserver(this);
+}
+
+void DesktopOrbiPlayer::VideoPlayerPlay() {
+    if (_song != Song::Loading) return;
+    _song = Song::Playing;
     _reports.Post([listener = resultListener] { listener->onLoaded(true, ""); });
 }
 
-void DesktopOrbiPlayer::OnEnded() {
-    Close();
+void DesktopOrbiPlayer::VideoPlayerDone() {
+    if (_song != Song::Playing) return;
+    _song = Song::None;
     _reports.Post([listener = resultListener] { listener->onResult(true, ""); });
 }
 
-void DesktopOrbiPlayer::OnError(const std::string& message) {
-    Close();
-    if (_loaded)
-        _reports.Post([listener = resultListener, message] { listener->onResult(false, message); });
-    else
-        _reports.Post([listener = resultListener, message] { listener->onLoaded(false, message); });
-}
+// Someone else stopped the video (another video took the player): the song is over for us, with
+// no report, as after Stop.
+void DesktopOrbiPlayer::VideoPlayerStop() { _song = Song::None; }
 
-void DesktopOrbiPlayer::Close() {
-    if (engine::VideoPlayer* video = _video.Get()) video->Stop();
-    if (engine::GameObject* screen = _screen.Get()) screen->SetActive(false);
+void DesktopOrbiPlayer::VideoPlayerError(const std::string& message) {
+    const Song song = std::exchange(_song, Song::None);
+    if (VideoPlayerManager* video = _video.Get()) video->StopVideo();
+    if (song == Song::Playing)
+        _reports.Post([listener = resultListener, message] { listener->onResult(false, message); });
+    else if (song == Song::Loading)
+        _reports.Post([listener = resultListener, message] { listener->onLoaded(false, message); });
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The song player of the desktop build: plays the file full screen (a RawImage on a canvas of its
-// own, drawn over everything but the song's controls), with libmpv through the engine's
-// VideoPlayer. Like a
-// device's player it reports from a thread of its own, through its result listener: loaded
-// once the file is ready (or failed to load), ended when it has played to its end (or broke
-// off with an error). The picture hides again at the end.
+// The song player of the desktop build: it plays the file on the in-scene video player
+// (VideoPlayerManager), so a song shows full screen with the same picture and controls (play and
+// pause, ten seconds back and forward, the progress bar, the lock and the screen filter) as any
+// video of the app. Like a device's player it reports from a thread of its own, through its
+// result listener: loaded once the video plays (or failed to load), ended when it has played to
+// its end (or broke off with an error).
 //
 // Made on first use on a scene object "DesktopOrbiPlayer" kept across scene loads (log
 // "DesktopOrbiPlayer Instance!!!"). Init makes the listener and attaches the player's
@@ -13,18 +13,14 @@
 #include "call/OrbiPlayerBase.h"
 #include "call/OrbiPlayerResultListener.h"
 #include "call/OrbiReportThread.h"
+#include "call/VideoPlayerManager.h"
 
 #include "engine/scene/Object.h"
 
 #include <memory>
 #include <string>
 
-namespace engine {
-class GameObject;
-class VideoPlayer;
-}  // namespace engine
-
-class DesktopOrbiPlayer : public OrbiPlayerBase {
+class DesktopOrbiPlayer : public OrbiPlayerBase, public VideoPlayerManager::Observer {
 public:
     static DesktopOrbiPlayer& Instance();
 
@@ -33,24 +29,25 @@ public:
     void PlayContents(const std::string& filePath) override;
     void Release() override;
 
-    // The full-screen picture's object (shown while a song plays).
-    engine::GameObject* Screen() const { return _screen.Get(); }
+    // The video player's events, turned into the song's reports while a song plays.
+    void VideoPlayerPrepare() override {}
+    void VideoPlayerPlay() override;
+    void VideoPlayerDone() override;
+    void VideoPlayerPause(bool) override {}
+    void VideoPlayerStop() override;
+    void VideoPlayerError(const std::string& message) override;
 
 protected:
-    void Awake() override;
+    void OnDestroy() override;
 
 private:
-    void OnPrepared();
-    void OnEnded();
-    void OnError(const std::string& message);
-    void Close();
+    enum class Song { None, Loading, Playing };
 
     std::shared_ptr<OrbiPlayerResultListener> resultListener;
     OrbiPlayerResultListener::HandlerId _loadedHandler;
     OrbiPlayerResultListener::HandlerId _resultHandler;
-    engine::Handle<engine::GameObject> _screen;
-    engine::Handle<engine::VideoPlayer> _video;
-    bool _loaded = false;  // the song playing has reported loaded
+    engine::Handle<VideoPlayerManager> _video;
+    Song _song = Song::None;  // what the video player plays for us
     // Last: its thread ends (after its last report) before the rest of the player goes.
     OrbiReportThread _reports;
 };

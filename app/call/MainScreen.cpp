@@ -11,6 +11,8 @@
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"
+#include "call/VideoPlayerComponent.h"
+#include "call/VideoPlayerManager.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupEvent.h"
 #include "ui/PopupKidsLock.h"
@@ -79,17 +81,23 @@ void Main::FitSafeArea() {
     for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
     move(smallWebcamPanel.Get(), top, -top);
     move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
+    // The song's controls keep to the safe area, however they are turned; its picture does not.
+    move(canvas.FindChild("VideoComponent/SafeFrame"), top, bottom);
     if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
         notch->SetSizeDelta({notch->SizeDelta().x, top});
 }
 
 void Main::Start() {
     FitSafeArea();
-    // The song's controls are a canvas of their own, over the song player's picture.
-    if (engine::GameObject* controls = _videoComponentObject.Get()) {
-        controls->SetParent(nullptr, engine::ParentMode::KeepLocal);
-        if (engine::Canvas* canvas = controls->GetComponent<engine::Canvas>())
+    // The song screen (the video player's picture and controls) is a canvas of its own, over
+    // everything; the video player shows songs on it.
+    if (engine::GameObject* songScreen = _videoComponentObject.Get()) {
+        songScreen->SetParent(nullptr, engine::ParentMode::KeepLocal);
+        if (engine::Canvas* canvas = songScreen->GetComponent<engine::Canvas>())
             canvas->sortingOrder = std::numeric_limits<int>::max();
+        VideoPlayerManager& video = VideoPlayerManager::Instance();
+        video._componentsObject = songScreen;
+        video._rawObject = songScreen->FindChild("Picture");
     }
     isButtonPress = false;
     callCategory.clear();
@@ -236,6 +244,14 @@ void Main::GotoMenu(const std::string& menuName) {
 }
 
 void Main::BackEvent() {
+    // A song covers the whole screen: the back key ends it, as its close button does, unless a
+    // parent locked its controls.
+    if (currentCharacter && currentCharacter->Type() == VxNetwork::CategoryType::SONG) {
+        const VideoPlayerComponent* controls =
+            _videoComponentObject.Get() ? _videoComponentObject->GetComponentInChildren<VideoPlayerComponent>(engine::Inactive::Include) : nullptr;
+        if (!controls || !controls->IsLocked()) ClickSongClose();
+        return;
+    }
     std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
     while (!views.empty() && !views.back().Get()) views.pop_back();
     if (!views.empty()) {

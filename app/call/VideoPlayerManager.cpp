@@ -8,6 +8,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
@@ -33,8 +34,12 @@ const engine::ComponentRegistration<VideoPlayerManager> kRegistration("VideoPlay
         .Operation("SeekBackward", &VideoPlayerManager::SeekBackward);
 });
 
-// The rotation of the picture over the controls' area (portrait screen, landscape video).
-constexpr int kPictureRotation = -90;
+// A landscape video on a portrait screen (or the other way round) is turned a quarter to fill
+// it, the phone held sideways; one that already has the screen's shape stays upright.
+int PictureRotation(const engine::Texture& picture, const engine::Rect& area) {
+    const bool wide = picture.Width() > picture.Height(), wideArea = area.width > area.height;
+    return picture.Width() > 0 && picture.Height() > 0 && wide != wideArea ? -90 : 0;
+}
 
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
     if (engine::GameObject* target = object.Get()) target->SetActive(active);
@@ -52,7 +57,6 @@ void VideoPlayerManager::Awake() {
     player->errorReceived.AddListener(engine::Bind(self, &VideoPlayerManager::OnErrorReceived));
     player->prepareCompleted.AddListener(engine::Bind(self, &VideoPlayerManager::OnPrepareCompleted));
     player->seekCompleted.AddListener(engine::Bind(self, &VideoPlayerManager::OnSeekCompleted));
-    if (engine::GameObject* raw = _rawObject.Get()) _rawImage = raw->GetComponent<engine::RawImage>();
 }
 
 bool VideoPlayerManager::RegisterObserver(Observer* observer) {
@@ -104,12 +108,17 @@ engine::Routine VideoPlayerManager::PlayVideo() {
 
     while (!_videoPlayer->IsPrepared()) co_await engine::NextFrame();
 
+    // The scene may have handed over its picture after the manager was made.
+    if (engine::GameObject* raw = _rawObject.Get()) _rawImage = raw->GetComponent<engine::RawImage>();
     if (engine::RawImage* image = _rawImage.Get()) {
         image->texture = _videoPlayer->Texture();
         engine::RectTransform* surface = image->GetGameObject().GetRectTransform();
         engine::GameObject* area = _componentsObject.Get();
-        if (surface && area && area->GetRectTransform())
-            VxFunction::StretchImageFullScreen(*surface, *area->GetRectTransform(), kPictureRotation);
+        _pictureRotation = 0;
+        if (surface && area && area->GetRectTransform()) {
+            _pictureRotation = PictureRotation(*image->texture, area->GetRectTransform()->GetRect());
+            VxFunction::StretchImageFullScreen(*surface, *area->GetRectTransform(), _pictureRotation);
+        }
     }
     SetActive(_rawObject, true);
     _videoPlayer->Play();

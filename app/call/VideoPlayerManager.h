@@ -4,7 +4,8 @@
 //
 // PlayVideo stops what plays, takes the new source, prepares it (observers: VideoPlayerPrepare;
 // the controls' object is shown), waits for it, puts the picture on `_rawObject`'s RawImage,
-// turned by -90 degrees over the controls' area, and plays (VideoPlayerPlay). At the end the
+// stretched over the controls' area (turned by -90 degrees when the video is landscape and the
+// area portrait, or the other way round), and plays (VideoPlayerPlay). At the end the
 // picture and the controls hide (VideoPlayerDone). A video that cannot play is logged and told
 // to the observers (VideoPlayerError); nothing more comes of it.
 //
@@ -85,6 +86,9 @@ public:
     std::string GetTimecode() const;
     std::string GetTotalTimecode() const;
 
+    // The turn of the picture shown, in degrees: -90 when it was turned to fill the area, else 0.
+    int GetPictureRotation() const { return _pictureRotation; }
+
     // "MM:SS": whole minutes and whole seconds, each with a leading 0 below 10.
     static std::string TimeText(double seconds);
 
@@ -119,4 +123,5 @@ private:
     std::int64_t _seekFrame = 0;
     engine::RoutineId _playRoutine;
     std::uint64_t _playSerial = 0;  // counts starts and stops of playing
+    int _pictureRotation = 0;
 };

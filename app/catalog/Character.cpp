@@ -146,9 +146,4 @@ void Character::VideoPlayerPlay() { engine::log::Info("VideoPlayerPlay.!!"); }
 
 void Character::VideoPlayerStop() { engine::log::Info("VideoPlayerStop.!!"); }
 
-void Character::VideoPlayerDone() {
-    engine::log::Info("VideoPlayerDone.!!");
-    // Kept: the player may report the end again.
-    if (!_playback) return;
-    if (CharacterEndPlaying callback = _playback->_endCallback) callback(this);
-}
+void Character::VideoPlayerDone() { engine::log::Info("VideoPlayerDone.!!"); }

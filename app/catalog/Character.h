@@ -142,7 +142,9 @@ public:
     // Stops what plays and destroys the loaded objects.
     void Release();
 
-    // The video player's events (a song registers while it loads).
+    // The video player's events (a song registers while it loads). They only log: a song's end
+    // comes from the song player, once (on the desktop the song player plays on the video
+    // player, whose end would otherwise end the song twice).
     void VideoPlayerPrepare() override {}
     void VideoPlayerPlay() override;
     void VideoPlayerDone() override;

@@ -3,7 +3,7 @@
 // name carries a hash of how it is made, and a file appears only once complete, so parallel
 // test processes share them safely).
 //
-// CountingVideo: 2 s at 10 frames per second, 32 x 24 pixels, with a 440 Hz tone; frame n is
+// CountingVideo: 2 s at 10 frames per second, 32 x 24 pixels (landscape), with a 440 Hz tone; frame n is
 // filled with red n * 12 (FrameOfRed reads the number back), so a test can tell which frame a
 // picture is.
 #include <gtest/gtest.h>
@@ -55,6 +55,16 @@ inline std::filesystem::path CountingVideo() {
         "-f lavfi -i \"sine=frequency=440:duration=2\" "
         "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest -f mp4 ";
     return Cached("counting", recipe, [&](const std::filesystem::path& path) {
+        return std::system((recipe + "\"" + path.string() + "\"").c_str()) == 0;
+    });
+}
+
+// A portrait video, 24 x 32 pixels, 1 s at 10 frames per second, without sound.
+inline std::filesystem::path PortraitVideo() {
+    const std::string recipe =
+        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i \"color=c=blue:size=24x32:rate=10:duration=1\" "
+        "-c:v libx264 -pix_fmt yuv420p -f mp4 ";
+    return Cached("portrait", recipe, [&](const std::filesystem::path& path) {
         return std::system((recipe + "\"" + path.string() + "\"").c_str()) == 0;
     });
 }

@@ -111,6 +111,27 @@ def icon_lock():
                  fill_rule="evenodd")]
 
 
+def icon_unlock():
+    # The lock with its shackle lifted out of the body on the left.
+    closed = icon_lock()
+    return [stroke("M 88 58 L 88 34 A 24 24 0 0 0 40 34 L 40 40", W)] + closed[1:]
+
+
+def icon_back10():
+    # A circle turning back (anticlockwise), open at the top; the screen writes "10" inside.
+    return [stroke("M 26 62 A 40 40 0 1 0 62 24", W), line([(74, 10), (60, 24), (74, 38)], W)]
+
+
+def icon_forward10():
+    return [group(icon_back10(), transform="translate(128 0) scale(-1 1)")]
+
+
+def icon_moon():
+    # A crescent: the screen filter for the evening.
+    return [path("M 78 14 A 50 50 0 1 0 114 78 A 40 40 0 1 1 78 14 Z", stroke=WHITE, stroke_width=6,
+                 stroke_linejoin="round")]
+
+
 def icon_settings():
     teeth = []
     for i in range(8):

@@ -4,7 +4,7 @@ grey/black shading only), so the Image colour gives them their colour."""
 ICONS = ["icon_call", "icon_song", "icon_keypad", "icon_download", "icon_cancel", "icon_play", "icon_pause",
          "icon_lock", "icon_settings", "icon_back", "icon_close", "icon_check", "icon_top", "icon_hangup",
          "icon_shuffle", "icon_download_all", "icon_trash", "icon_bell", "icon_mail", "icon_music", "icon_next",
-         "icon_prev", "icon_edit", "icon_plus"]
+         "icon_prev", "icon_edit", "icon_plus", "icon_unlock", "icon_back10", "icon_forward10", "icon_moon"]
 
 SPRITES = {name: (128, 128, True) for name in ICONS}
 SPRITES.update({

@@ -5,40 +5,26 @@
 namespace engine {
 namespace {
 
-bool IsHangulSyllable(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
-
-// A piece that is not broken inside unless it is too wide alone: [begin, end), without the
-// spaces that follow it.
+// A word: not broken inside unless it is too wide alone; [begin, end), without the spaces that
+// follow it. Korean, like Latin, is written with spaces between words, so a line never ends
+// between two syllables of one word while the word fits on a line of its own.
 struct Piece {
     std::size_t begin, end;
 };
 
 std::vector<Piece> Pieces(std::string_view paragraph) {
+    // A space byte is never part of a longer UTF-8 sequence, so bytes can be scanned.
+    constexpr auto npos = std::string_view::npos;
     std::vector<Piece> pieces;
     std::size_t begin = 0;
-    std::size_t offset = 0;
-    char32_t previous = 0;
-    bool hasContent = false;  // leading spaces belong to the piece they lead
-    while (offset < paragraph.size()) {
-        const std::size_t at = offset;
-        const char32_t c = text::NextCodePoint(paragraph, offset);
-        if (c == U' ') {
-            if (!hasContent) continue;
-            std::size_t next = offset;
-            while (next < paragraph.size() && paragraph[next] == ' ') ++next;
-            pieces.push_back({begin, at});
-            begin = offset = next;
-            hasContent = false;
-            continue;
-        }
-        if (hasContent && IsHangulSyllable(previous) && IsHangulSyllable(c)) {
-            pieces.push_back({begin, at});
-            begin = at;
-        }
-        hasContent = true;
-        previous = c;
+    std::size_t end = paragraph.find_first_not_of(' ');  // leading spaces belong to the first word
+    while (end != npos) {
+        end = paragraph.find(' ', end);
+        pieces.push_back({begin, end == npos ? paragraph.size() : end});
+        if (end == npos) break;
+        begin = end = paragraph.find_first_not_of(' ', end);
     }
-    if (begin < paragraph.size() || pieces.empty()) pieces.push_back({begin, paragraph.size()});
+    if (pieces.empty()) pieces.push_back({0, paragraph.size()});
     return pieces;
 }
 

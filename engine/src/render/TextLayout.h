@@ -1,7 +1,7 @@
 #pragma once
 // Breaking a text into the lines it is drawn in. "\n" always ends a line. With a width limit,
-// a line may also end at a run of spaces (the spaces are not drawn) or between two Hangul
-// syllables; a piece wider than the limit on its own is cut between characters.
+// a line ends at a run of spaces (the spaces are not drawn), for Korean as for Latin; a word
+// wider than the limit on its own is cut between characters.
 #include <functional>
 #include <optional>
 #include <string>

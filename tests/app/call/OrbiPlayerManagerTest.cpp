@@ -2,12 +2,14 @@
 
 #include "call/DesktopOrbiPlayer.h"
 #include "call/OrbiPlayerBase.h"
+#include "call/VideoPlayerManager.h"
 #include "VideoTestScene.h"
 #include "platform/MainThreadInvoke.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -148,49 +150,50 @@ TEST_F(OrbiPlayerManagerTest, ReportsAfterTheManagerIsGoneAreDropped) {
     EXPECT_EQ(log.Texts().size(), 1u) << "the player no longer reports to the manager";
 }
 
-class DesktopOrbiPlayerTest : public OrbiPlayerManagerTest {};
+// The desktop player plays on the in-scene video player, shown on a song screen as the main
+// screen places it: a screen with the picture in it.
+class DesktopOrbiPlayerTest : public OrbiPlayerManagerTest {
+protected:
+    DesktopOrbiPlayerTest() {
+        engine::ConstructionScope scope;
+        songScreen = &engine::GameObject::Create("SongScreen", engine::TransformKind::Rect);
+        songScreen->GetRectTransform()->SetSizeDelta({800, 1280});
+        picture = &songScreen->CreateChild("Picture", engine::TransformKind::Rect);
+        picture->AddComponent<engine::RawImage>();
+        songScreen->SetActive(false);
+        picture->SetActive(false);
+        VideoPlayerManager& video = VideoPlayerManager::Instance();
+        video._componentsObject = songScreen;
+        video._rawObject = picture;
+    }
+    ~DesktopOrbiPlayerTest() override { VideoPlayerManager::DestroyInstance(); }
 
-TEST_F(DesktopOrbiPlayerTest, PlaysASongHeadlessAndReportsLoadedThenEnded) {
+    engine::GameObject* songScreen = nullptr;
+    engine::GameObject* picture = nullptr;
+};
+
+TEST_F(DesktopOrbiPlayerTest, PlaysASongOnTheVideoPlayerAndReportsLoadedThenEnded) {
     OrbiPlayerManager& manager = OrbiPlayerManager::Instance();
-    auto* player = dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance());
-    ASSERT_NE(player, nullptr);
+    EXPECT_NE(dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance()), nullptr);
     EXPECT_THAT(log.Texts(), ElementsAre("DesktopOrbiPlayer Instance!!!", "DesktopOrbiPlayer was created."));
-    engine::GameObject& screen = *player->Screen();
-    EXPECT_FALSE(screen.ActiveSelf());
 
     manager.PlayContents(test_videos::CountingVideo().string(), Recorder("loaded"), Recorder("ended"));
-    EXPECT_TRUE(screen.ActiveSelf());
+    EXPECT_TRUE(songScreen->ActiveSelf()) << "the song screen shows while the video prepares";
     ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
     EXPECT_THAT(calls, ElementsAre("loaded true"));
-    const auto& texture = screen.GetComponent<engine::RawImage>()->texture;
+    EXPECT_TRUE(picture->ActiveSelf());
+    const auto& texture = picture->GetComponent<engine::RawImage>()->texture;
+    ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), test_videos::kWidth) << "the picture shows the video";
-    {
-        // Over the whole screen, above the other canvases.
-        engine::GameObject& other = engine::GameObject::Create("Menu", engine::TransformKind::Rect);
-        other.AddComponent<engine::Canvas>().sortingOrder = 100;
-        other.AddComponent<engine::Image>();
-        engine::DrawList list;
-        engine::DrawUi(list);
-        ASSERT_FALSE(list.Empty());
-        const auto* last = std::get_if<engine::DrawTriangles>(&list.Commands().back());
-        ASSERT_NE(last, nullptr);
-        EXPECT_EQ(last->texture, texture);
-        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-        for (const engine::DrawVertex& vertex : last->vertices) {
-            left = std::min(left, vertex.position.x), right = std::max(right, vertex.position.x);
-            top = std::min(top, vertex.position.y), bottom = std::max(bottom, vertex.position.y);
-        }
-        EXPECT_FLOAT_EQ(left, 0);
-        EXPECT_FLOAT_EQ(top, 0);
-        EXPECT_FLOAT_EQ(right, 800);
-        EXPECT_FLOAT_EQ(bottom, 1280);
-        engine::DestroyImmediate(&other);
-    }
+    EXPECT_TRUE(VideoPlayerManager::Instance().IsPlaying()) << "the video player's controls reach the song";
 
     ASSERT_TRUE(StepUntil([&] { return calls.size() == 2; }));
     EXPECT_THAT(calls, ElementsAre("loaded true", "ended true"));
     EXPECT_THAT(threads, testing::Each(std::this_thread::get_id()));
-    EXPECT_FALSE(screen.ActiveSelf()) << "the picture hides at the end";
+    EXPECT_FALSE(picture->ActiveSelf()) << "the picture hides at the end";
+    EXPECT_FALSE(songScreen->ActiveSelf());
+    Steps(10);
+    EXPECT_EQ(calls.size(), 2u) << "one end, however many parts of the app hear the video end";
     const auto texts = log.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "OrbiPlayer Result::: true, "), 2);
 }
@@ -203,7 +206,25 @@ TEST_F(DesktopOrbiPlayerTest, ASongThatCannotLoadReportsNotLoaded) {
     Steps(5);
     EXPECT_THAT(calls, ElementsAre("loaded false"));
     EXPECT_TRUE(Logged("OrbiPlayer Result::: false, unrecognized file format (" + truncated + ")"));
-    EXPECT_FALSE(dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance())->Screen()->ActiveSelf());
+    EXPECT_FALSE(songScreen->ActiveSelf()) << "nothing of the song stays on screen";
+}
+
+TEST_F(DesktopOrbiPlayerTest, AStoppedSongOrOneAnotherVideoReplacedReportsNothingMore) {
+    OrbiPlayerManager& manager = OrbiPlayerManager::Instance();
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another video" : "stopped");
+        calls.clear();
+        manager.PlayContents(test_videos::CountingVideo().string(), Recorder("loaded"), Recorder("ended"));
+        ASSERT_TRUE(StepUntil([&] { return !calls.empty(); }));
+        if (replaced)
+            VideoPlayerManager::Instance().PlayVideo(test_videos::CountingVideo().string());
+        else
+            OrbiPlayerBase::Instance()->Stop();
+        // Longer than the whole video: its end would have come by then.
+        test_videos::StepUntil([&] { Step(); }, [] { return false; }, std::chrono::milliseconds(2500));
+        EXPECT_THAT(calls, ElementsAre("loaded true"));
+        VideoPlayerManager::Instance().StopVideo();
+    }
 }
 
 TEST_F(DesktopOrbiPlayerTest, AfterReleaseItsReportsAreHeardByNoOne) {

@@ -42,6 +42,8 @@ constexpr SpriteCase kSprites[] = {
     {"icon_mail", 128, 128, Paint::Tintable},       {"icon_music", 128, 128, Paint::Tintable},
     {"icon_next", 128, 128, Paint::Tintable},       {"icon_prev", 128, 128, Paint::Tintable},
     {"icon_edit", 128, 128, Paint::Tintable},       {"icon_plus", 128, 128, Paint::Tintable},
+    {"icon_unlock", 128, 128, Paint::Tintable},     {"icon_back10", 128, 128, Paint::Tintable},
+    {"icon_forward10", 128, 128, Paint::Tintable},  {"icon_moon", 128, 128, Paint::Tintable},
     {"button_pill", 320, 120, Paint::Tintable},     {"popup_frame", 640, 480, Paint::Tintable},
     {"tab_mark", 160, 40, Paint::Tintable},         {"progress_track", 400, 40, Paint::Tintable},
     {"progress_fill", 400, 40, Paint::Tintable},    {"toggle_on", 160, 96, Paint::Tintable},

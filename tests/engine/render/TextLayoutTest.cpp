@@ -10,7 +10,9 @@ namespace {
 // Every character is 10 pixels wide.
 int Measure(std::string_view text) { return static_cast<int>(engine::text::DecodeUtf8(text).size()) * 10; }
 
-TEST(TextLayout, BreaksAtNewlinesSpacesAndBetweenHangulSyllables) {
+// Korean is written with spaces between words and wraps at them, as Latin does; a word is cut
+// between its characters only when it does not fit on a line of its own.
+TEST(TextLayout, BreaksAtNewlinesAndSpacesAndInsideOnlyAWordTooWideAlone) {
     struct Case {
         const char* name;
         std::string text;
@@ -24,12 +26,17 @@ TEST(TextLayout, BreaksAtNewlinesSpacesAndBetweenHangulSyllables) {
         {"at spaces, which are not drawn", "one two three", 70, {"one two", "three"}},
         {"runs of spaces", "one    two", 40, {"one", "two"}},
         {"leading spaces stay", "  ab cd", 50, {"  ab", "cd"}},
+        {"trailing spaces take no room", "one two   ", 70, {"one two"}},
+        {"trailing spaces before a break", "one   \ntwo", 30, {"one", "two"}},
+        {"only spaces", "   ", 40, {"   "}},
         {"a word too wide alone is cut", "abcdefgh ij", 30, {"abc", "def", "gh", "ij"}},
-        {"between syllables", "업데이트할까요", 40, {"업데이트", "할까요"}},
-        {"not before punctuation", "할까요?", 30, {"할까", "요?"}},
-        {"words and syllables", "달보 전화를 받아요", 50, {"달보 전화", "를 받아요"}},
-        {"Latin stays whole next to Hangul", "Wi-Fi를 연결", 60, {"Wi-Fi를", "연결"}},
-        {"newlines and wrapping", "새로운 업데이트\n업데이트할까요?", 50, {"새로운 업", "데이트", "업데이트할", "까요?"}},
+        {"a Korean sentence at its spaces", "달보가 전화를 걸었어요", 80, {"달보가 전화를", "걸었어요"}},
+        {"a Korean word is kept whole", "달보 전화를 받아요", 50, {"달보", "전화를", "받아요"}},
+        {"punctuation stays with its word", "업데이트 할까요?", 60, {"업데이트", "할까요?"}},
+        {"a Korean word too wide alone is cut", "업데이트할까요 네", 40, {"업데이트", "할까요", "네"}},
+        {"mixed Latin and Korean", "Wi-Fi를 연결해 주세요", 70, {"Wi-Fi를", "연결해 주세요"}},
+        {"newlines and wrapping", "새로운 업데이트가\n있어요. 업데이트할까요?", 60,
+         {"새로운", "업데이트가", "있어요.", "업데이트할까", "요?"}},
         {"narrower than one character", "가나", 5, {"가", "나"}},
         {"empty", "", 50, {""}},
     };

@@ -5,6 +5,7 @@
 
 #include "call/CameraData.h"
 #include "call/DesktopOrbiPlayer.h"
+#include "call/VideoPlayerManager.h"
 #include "call/OrbiPlayerBase.h"
 #include "call/OrbiPlayerManager.h"
 #include "core/VxFunction.h"
@@ -120,8 +121,8 @@ TEST_F(SongWithKitTest, AServedSongDownloadsAndPlaysOnTheDesktopSongPlayerToItsE
         ++ends;
         endThread = std::this_thread::get_id();
     });
-    auto* player = dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance());
-    ASSERT_NE(player, nullptr) << "the desktop song player plays it";
+    ASSERT_NE(dynamic_cast<DesktopOrbiPlayer*>(OrbiPlayerBase::Instance()), nullptr) << "the desktop song player plays it";
+    const VideoPlayerManager& video = VideoPlayerManager::Instance();
     const auto reports = [&] {
         const auto texts = log.Texts();
         return std::count(texts.begin(), texts.end(), "OrbiPlayer Result::: true, ");
@@ -129,11 +130,11 @@ TEST_F(SongWithKitTest, AServedSongDownloadsAndPlaysOnTheDesktopSongPlayerToItsE
     // libmpv plays in real time: frames are stepped until the reports are in.
     ASSERT_TRUE(StepUntil([&] { return reports() >= 1; }));
     EXPECT_EQ(ends, 0) << "loaded, not yet ended";
-    EXPECT_TRUE(player->Screen()->ActiveSelf()) << "the song shows while it plays";
+    EXPECT_TRUE(video.IsPlaying()) << "the song plays on the video player";
     ASSERT_TRUE(StepUntil([&] { return ends > 0; }));
     EXPECT_EQ(reports(), 2) << "loaded(true), then ended(true)";
     EXPECT_EQ(endThread, std::this_thread::get_id());
-    EXPECT_FALSE(player->Screen()->ActiveSelf());
+    EXPECT_FALSE(video.IsPlaying());
     Steps(30);
     EXPECT_EQ(ends, 1);
 }

@@ -74,9 +74,10 @@ TEST_F(MainScreenPicturesTest, TheTabsTheRingingScreenACallAndASong) {
 
     Tap("RightBtn");
     Tap(ItemOf(song));
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
-    StepSeconds(1.5);
-    Picture("song");
+    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
+    StepSeconds(1);
+    const engine::Screenshot songShot = Picture("song");
+    EXPECT_NE(songShot.PixelAt(kWidth / 2, kHeight / 2), kCream) << "the song covers the list";
 }
 
 }  // namespace

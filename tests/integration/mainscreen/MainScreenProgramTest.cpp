@@ -99,6 +99,11 @@ wait-log 60s Download complete: song_0101
 wait 70
 tap **/song_0101/Item
 wait-log 30s Song playing: song_0101
+wait-for **/ControlPanel/Centre/PlayBtn 30s
+tap **/PlayBtn
+wait-log 5s VideoPlayer Pause!!!
+tap **/PlayBtn
+wait-log 5s VideoPlayer Resume!!!
 wait-log 60s Contents ended: song_0101
 back
 wait-for **/PopupMainCommon 5s

@@ -3,6 +3,8 @@
 // requests, driven by taps on named objects and stepped frames.
 #include "MainScreenFixture.h"
 
+#include "call/VideoPlayerManager.h"
+
 #include "call/KeyPad.h"
 #include "ui/Tutorial.h"
 
@@ -222,12 +224,94 @@ TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
     Steps(70);
     log.Clear();
     Tap(ItemOf(song));
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("Song playing"); }));
+    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
     EXPECT_EQ(Object("SongTitle").GetComponent<engine::Text>()->text, song.Name());
     Tap("CloseSongBtn");
     EXPECT_FALSE(main->IsPlaying());
     EXPECT_FALSE(Shown("VideoComponent"));
-    EXPECT_FALSE(Shown("DesktopOrbiPlayer/Screen")) << "the song's picture is gone";
+    EXPECT_FALSE(Shown("VideoComponent/Picture")) << "the song's picture is gone";
+
+    // So does the back key, without the quit question.
+    Steps(70);
+    Tap(ItemOf(song));
+    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(2);
+    EXPECT_FALSE(main->IsPlaying());
+    EXPECT_FALSE(Shown("VideoComponent"));
+    EXPECT_FALSE(Shown("PopupMainCommon"));
+}
+
+TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) {
+    ASSERT_NO_FATAL_FAILURE(OpenMainScreen());
+    Tap("RightBtn");
+    Character& song = FirstItem(VxNetwork::CategoryType::SONG);
+    DownloadByTap(song);
+    Tap(ItemOf(song));
+    EXPECT_TRUE(Shown("Controls/Loading")) << "a sign that the song is on its way";
+    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); })) << "the controls come with the picture";
+    EXPECT_TRUE(Shown("VideoComponent/Picture"));
+    EXPECT_FALSE(Shown("Controls/Loading"));
+    EXPECT_TRUE(Shown("LockPanel/UnlockedBtn"));
+    const VideoPlayerManager& video = VideoPlayerManager::Instance();
+    EXPECT_TRUE(video.IsPlaying());
+
+    // Play and pause.
+    Tap("PlayBtn");
+    EXPECT_FALSE(video.IsPlaying());
+    EXPECT_TRUE(Shown("PlayBtn/PlayIcon"));
+    EXPECT_FALSE(Shown("PlayBtn/PauseIcon"));
+    Tap("PlayBtn");
+    EXPECT_TRUE(video.IsPlaying());
+    EXPECT_TRUE(Shown("PlayBtn/PauseIcon"));
+
+    // Untouched, the controls go after 3 seconds; a touch of the picture brings them back, the
+    // next one sends them away.
+    StepSeconds(3.2);
+    EXPECT_FALSE(Shown("ControlPanel"));
+    EXPECT_FALSE(Shown("LockPanel"));
+    const auto touchThePicture = [&] {
+        engine.GetInputFeed().PointerDown(0, {400, 420});
+        engine.GetInputFeed().PointerUp(0, {400, 420});
+        Steps(2);
+    };
+    touchThePicture();
+    EXPECT_TRUE(Shown("ControlPanel"));
+    touchThePicture();
+    EXPECT_FALSE(Shown("ControlPanel"));
+    touchThePicture();
+
+    // The screen filter lays its warm veil over the picture, and takes it away.
+    Tap("ScreenOffBtn");
+    EXPECT_TRUE(Shown("VideoComponent/BlueLight"));
+    Tap("ScreenOnBtn");
+    EXPECT_FALSE(Shown("VideoComponent/BlueLight"));
+
+    // Locked, only the lock shows, whatever is touched; unlocked, the controls are back.
+    Tap("UnlockedBtn");
+    EXPECT_FALSE(Shown("ControlPanel"));
+    EXPECT_TRUE(Shown("LockedBtn"));
+    StepSeconds(3.2);
+    touchThePicture();
+    EXPECT_FALSE(Shown("ControlPanel"));
+    EXPECT_TRUE(Shown("LockedBtn"));
+    Tap("LockedBtn");
+    EXPECT_TRUE(Shown("ControlPanel"));
+
+    // The back key leaves a locked song alone.
+    Tap("UnlockedBtn");
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(2);
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_FALSE(Shown("PopupMainCommon")) << "no quit question hidden under the song";
+    Tap("LockedBtn");
+
+
+    Tap("ForwardBtn");
+    EXPECT_TRUE(log.Contains("Seek Frame: "));
+    ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }));
+    EXPECT_FALSE(Shown("VideoComponent"));
+    EXPECT_TRUE(Shown("SongList"));
 }
 
 TEST_F(MainScreenTest, ACallRequestOffersTheCallAndAnUnknownOneSaysSo) {
