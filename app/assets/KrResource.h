@@ -15,18 +15,21 @@
 #include <memory>
 #include <string>
 
+// How a KrResource loads its asset.
+struct KrResourceOptions {
+    bool async = false;               // the result through the callback, frames later
+    bool useResourcesFolder = false;  // from the built-in resources folder, always at once
+};
+
 template <class T>
 class KrResource {
 public:
-    KrResource(std::string assetPath, KrResourceType resourceType, bool async, bool useResourcesFolder)
-        : _assetPath(std::move(assetPath)),
-          _resourceType(resourceType),
-          _asyncLoad(async),
-          _useResourcesFolder(useResourcesFolder) {}
+    KrResource(std::string assetPath, KrResourceType resourceType, KrResourceOptions options = {})
+        : _assetPath(std::move(assetPath)), _resourceType(resourceType), _options(options) {}
     KrResource(const KrResource&) = delete;
     KrResource& operator=(const KrResource&) = delete;
 
-    void SetLoadingData(std::string assetPath, KrResourceType resourceType, bool async, bool useResourcesFolder) {
+    void SetLoadingData(std::string assetPath, KrResourceType resourceType, KrResourceOptions options = {}) {
         if (_waitLoadingComplete || _loadComplete) {
             engine::log::Error("already loading Complete");
             return;
@@ -34,8 +37,7 @@ public:
         _asyncID = ResourceManager::_invalidAsyncID;
         _assetPath = std::move(assetPath);
         _resourceType = resourceType;
-        _asyncLoad = async;
-        _useResourcesFolder = useResourcesFolder;
+        _options = options;
     }
 
     // Synchronous: the asset, or none (logged; the callback is not called and the resource
@@ -44,9 +46,9 @@ public:
         if (_waitLoadingComplete || _loadComplete) return {};
         _loadCompleteCallBack = std::move(callBack);
         ResourceManager& manager = ResourceManager::Instance();
-        if (_useResourcesFolder || !_asyncLoad) {
+        if (_options.useResourcesFolder || !_options.async) {
             KrAssetBundle::Result<T> result = manager.LoadResource<T>(
-                _resourceType, _assetPath, {.useResourceFolder = _useResourcesFolder, .keepAcrossScenes = true});
+                _resourceType, _assetPath, {.useResourceFolder = _options.useResourcesFolder, .keepAcrossScenes = true});
             if (!result) {
                 engine::log::Error("Resource is null    assetPath :{0}", _assetPath);
                 return {};
@@ -75,7 +77,7 @@ public:
     }
 
     void CancelLoad() {
-        if (_loadComplete || (!_asyncLoad && !_waitLoadingComplete)) return;
+        if (_loadComplete || (!_options.async && !_waitLoadingComplete)) return;
         if (_asyncID == ResourceManager::_invalidAsyncID) {
             engine::log::Error("invalid async id");
             return;
@@ -95,7 +97,7 @@ public:
     void LoadedComplete(KrAssetBundle::Result<T> resource, int) { LoadedComplete(std::move(resource)); }
 
     void ReleaseObjectRef() {
-        if (_useObjectRef && _asyncLoad) ResourceManager::Instance().ReleaseObjectRef(_resourceType, _assetPath);
+        if (_useObjectRef && _options.async) ResourceManager::Instance().ReleaseObjectRef(_resourceType, _assetPath);
     }
     void Release() { _loadCompleteCallBack = nullptr; }
     void Reset() {
@@ -108,8 +110,8 @@ public:
     int AsyncID() const { return _asyncID; }
     const std::string& AssetPath() const { return _assetPath; }
     KrResourceType ResourceType() const { return _resourceType; }
-    bool AsyncLoad() const { return _asyncLoad; }
-    bool UseResourcesFolder() const { return _useResourcesFolder; }
+    bool AsyncLoad() const { return _options.async; }
+    bool UseResourcesFolder() const { return _options.useResourcesFolder; }
     bool LoadComplete() const { return _loadComplete; }
     bool UseObjectRef() const { return _useObjectRef; }
     void SetUseObjectRef(bool useObjectRef) { _useObjectRef = useObjectRef; }
@@ -120,8 +122,7 @@ private:
     int _asyncID = ResourceManager::_invalidAsyncID;
     std::string _assetPath;
     KrResourceType _resourceType;
-    bool _asyncLoad;
-    bool _useResourcesFolder;
+    KrResourceOptions _options;
     bool _loadComplete = false;
     bool _useObjectRef = false;
     // Expires with the resource: callbacks still pending then do nothing.

@@ -155,7 +155,7 @@ void Main::OnCallLoaded(Character& data, bool success) {
 
 void Main::ShowSongsPlayer(Character& data) {
     SetActive(_videoComponentObject, true);
-    if (engine::GameObject* title = _videoComponentObject.Get() ? _videoComponentObject->FindChild("Controls/ControlPanel/TopBar/SongTitle") : nullptr)
+    if (engine::GameObject* title = _videoComponentObject.Get() ? _videoComponentObject->FindChild("SafeFrame/Controls/ControlPanel/TopBar/SongTitle") : nullptr)
         if (engine::Text* text = title->GetComponent<engine::Text>()) text->text = data.Name();
     const engine::Handle<Main> self(this);
     const auto loaded = [self](Character* song, bool success, const std::string&) {

@@ -11,6 +11,7 @@
 #include "platform/NetworkCheck.h"
 #include "platform/VxInterpreter.h"
 #include "call/KeyPad.h"
+#include "call/VideoPlayerComponent.h"
 #include "call/VideoPlayerManager.h"
 #include "ui/BaseUI.h"
 #include "ui/PopupEvent.h"
@@ -80,9 +81,8 @@ void Main::FitSafeArea() {
     for (const char* list : {"PhoneList", "SongList", "KeypadList"}) move(canvas.FindChild(list), top, bottom);
     move(smallWebcamPanel.Get(), top, -top);
     move(canvas.FindChild("CallAnimation/CallEndBtn"), -bottom, bottom);
-    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/TopBar"), top, -top);
-    move(canvas.FindChild("VideoComponent/Controls/ControlPanel/BottomBar"), -bottom, bottom);
-    move(canvas.FindChild("VideoComponent/Controls/LockPanel"), -bottom, bottom);
+    // The song's controls keep to the safe area, however they are turned; its picture does not.
+    move(canvas.FindChild("VideoComponent/SafeFrame"), top, bottom);
     if (engine::RectTransform* notch = _topNorchObject.Get() ? _topNorchObject->GetRectTransform() : nullptr)
         notch->SetSizeDelta({notch->SizeDelta().x, top});
 }
@@ -244,6 +244,14 @@ void Main::GotoMenu(const std::string& menuName) {
 }
 
 void Main::BackEvent() {
+    // A song covers the whole screen: the back key ends it, as its close button does, unless a
+    // parent locked its controls.
+    if (currentCharacter && currentCharacter->Type() == VxNetwork::CategoryType::SONG) {
+        const VideoPlayerComponent* controls =
+            _videoComponentObject.Get() ? _videoComponentObject->GetComponentInChildren<VideoPlayerComponent>(engine::Inactive::Include) : nullptr;
+        if (!controls || !controls->IsLocked()) ClickSongClose();
+        return;
+    }
     std::vector<engine::Handle<engine::GameObject>>& views = DalboVx::Instance().GetViews();
     while (!views.empty() && !views.back().Get()) views.pop_back();
     if (!views.empty()) {

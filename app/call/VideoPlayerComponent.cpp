@@ -1,8 +1,11 @@
 #include "call/VideoPlayerComponent.h"
 
+#include "core/VxFunction.h"
+
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -129,7 +132,18 @@ void VideoPlayerComponent::OnScreenTouch() {
     ShowPanels(true);
 }
 
+// The controls turn with the picture: a video turned to fill the screen is watched with the
+// phone on its side, and the controls are read the same way.
+void VideoPlayerComponent::TurnWithThePicture() {
+    const VideoPlayerManager* manager = _manager.Get();
+    engine::RectTransform* frame = GetGameObject().GetRectTransform();
+    const engine::GameObject* parent = GetGameObject().Parent();
+    if (!manager || !frame || !parent || !parent->GetRectTransform()) return;
+    VxFunction::StretchImageFullScreen(*frame, *parent->GetRectTransform(), manager->GetPictureRotation());
+}
+
 void VideoPlayerComponent::VideoPlayerPlay() {
+    TurnWithThePicture();
     ShowPanels(true);
     ShowPlaying(true);
     SetActive(_loadingObject, false);

@@ -7,6 +7,8 @@
 // The display time and the open state are shared by every instance (one set of controls is on
 // screen at a time; the progress bar and the background reach them through ResetDisplayTime).
 // While locked the control panel stays hidden, whatever is touched; the lock panel still shows.
+// When the picture is turned to fill the screen (a landscape video on a portrait screen), the
+// controls' frame turns with it.
 //
 // Registered as "VideoPlayerComponent" (fields below; operations "OnClickPlay",
 // "OnClickForward", "OnClickBackward", "OnClickLock" and "OnClickScreen" with on = true/false,
@@ -41,6 +43,7 @@ public:
     void OnClickLock(bool on);
     void OnClickScreen(bool on);
     void OnScreenTouch();
+    bool IsLocked() const { return _lock; }
 
     void VideoPlayerPrepare() override {}
     void VideoPlayerPlay() override;
@@ -71,6 +74,7 @@ private:
     // The lock panel, and the control panel unless locked.
     void ShowPanels(bool show);
     void ShowPlaying(bool playing);
+    void TurnWithThePicture();
 
     engine::Handle<VideoPlayerManager> _manager;
     bool _played = false;

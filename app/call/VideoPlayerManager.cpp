@@ -114,9 +114,11 @@ engine::Routine VideoPlayerManager::PlayVideo() {
         image->texture = _videoPlayer->Texture();
         engine::RectTransform* surface = image->GetGameObject().GetRectTransform();
         engine::GameObject* area = _componentsObject.Get();
-        if (surface && area && area->GetRectTransform())
-            VxFunction::StretchImageFullScreen(*surface, *area->GetRectTransform(),
-                                               PictureRotation(*image->texture, area->GetRectTransform()->GetRect()));
+        _pictureRotation = 0;
+        if (surface && area && area->GetRectTransform()) {
+            _pictureRotation = PictureRotation(*image->texture, area->GetRectTransform()->GetRect());
+            VxFunction::StretchImageFullScreen(*surface, *area->GetRectTransform(), _pictureRotation);
+        }
     }
     SetActive(_rawObject, true);
     _videoPlayer->Play();

@@ -86,6 +86,9 @@ public:
     std::string GetTimecode() const;
     std::string GetTotalTimecode() const;
 
+    // The turn of the picture shown, in degrees: -90 when it was turned to fill the area, else 0.
+    int GetPictureRotation() const { return _pictureRotation; }
+
     // "MM:SS": whole minutes and whole seconds, each with a leading 0 below 10.
     static std::string TimeText(double seconds);
 
@@ -120,4 +123,5 @@ private:
     std::int64_t _seekFrame = 0;
     engine::RoutineId _playRoutine;
     std::uint64_t _playSerial = 0;  // counts starts and stops of playing
+    int _pictureRotation = 0;
 };

@@ -233,8 +233,11 @@ bool ScriptDriver::BeforeFrame(double now, std::string& error) {
                 target_.Back();
                 break;
             case ScriptCommand::Kind::Screenshot:
+                // Taken at the end of this frame: what follows waits for the next one, or a tap
+                // would show pressed in the picture meant to show the screen before it.
                 target_.Screenshot(command.argument);
-                break;
+                ++next_;
+                return true;
             case ScriptCommand::Kind::DumpTree: {
                 std::string reason;
                 if (!target_.DumpTree(command.argument, reason))

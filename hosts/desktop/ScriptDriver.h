@@ -10,7 +10,7 @@
 //   wait-log 5s TEXT           until a log line contains TEXT (the rest of the line), else fail;
 //                              lines count from the one after the last wait-log's match
 //   back                       press the back key
-//   screenshot FILE            save the frame drawn next as a PNG
+//   screenshot FILE            save the frame drawn next as a PNG (what follows starts a frame later)
 //   dump-tree FILE             write the active objects as JSON (path, active, text, rect)
 //   quit                       end the program (the ordered shutdown)
 // A PATTERN is an object path as GameObject::Find takes it ("/Canvas/Popup/OkButton" from a

@@ -164,7 +164,9 @@ TEST(ScriptDriver, CommandsRunBeforeFramesUntilOneWaits) {
         int frames;
         Frames expected;
     } const cases[] = {
-        {"everything before the first frame", "back\nscreenshot a.png\nback", 2, {"back; screenshot a.png; back", ""}},
+        {"everything before the first frame", "back\nback\ndump-tree t.json", 2, {"back; back; dump t.json", ""}},
+        {"a screenshot shows its frame before what follows", "back\nscreenshot a.png\ntap Button", 4,
+         {"back; screenshot a.png", "down 100,200", "up 100,200", ""}},
         {"a tap releases a frame later", "tap Button\nback", 3, {"down 100,200", "up 100,200; back", ""}},
         {"two taps in a row", "tap Button\ntap Button", 3, {"down 100,200", "up 100,200; down 100,200", "up 100,200"}},
         {"wait 2 lets two frames run", "back\nwait 2\nback", 4, {"back", "", "back", ""}},

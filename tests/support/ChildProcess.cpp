@@ -2,19 +2,17 @@
 
 #include "support/Files.h"
 
+#include "engine/platform/ChildProcess.h"
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
-
-extern char** environ;
 
 namespace contentserver::test {
 namespace {
@@ -32,18 +30,9 @@ sockaddr_in Loopback(int port) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& folder)
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
     : out_(folder / "stdout"), err_(folder / "stderr") {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
+    pid_ = engine::SpawnProgram(arguments, {.outputFile = out_.string(), .errorFile = err_.string()}, startError_);
 }
 
 ChildProcess::~ChildProcess() {

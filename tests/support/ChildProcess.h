@@ -1,6 +1,7 @@
 #pragma once
-// A program run by a test or benchmark, its standard input empty and its standard output and
-// error going to files; killed and reaped at the end if still running.
+// A program run by a test or benchmark, started by the engine's spawn helper with its standard
+// input empty and its standard output and error going to files; killed and reaped at the end if
+// still running.
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,13 +14,15 @@ namespace contentserver::test {
 
 class ChildProcess {
 public:
-    // Starts `arguments` (the program first, looked up in PATH) with output files in `folder`.
-    ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& folder);
+    // Starts `arguments` (the program first, looked up in PATH) with output files in `folder`;
+    // when it cannot, Started() is false and StartError() says why.
+    ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    const std::string& StartError() const { return startError_; }
     void Signal(int signal) const;
     // The exit status, or nullopt when it has not ended by then (or ended by a signal: -signal).
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
@@ -37,6 +40,7 @@ private:
     std::optional<int> exit_;
     std::filesystem::path out_;
     std::filesystem::path err_;
+    std::string startError_;
 };
 
 // A TCP port on 127.0.0.1 that nothing listened on a moment ago.

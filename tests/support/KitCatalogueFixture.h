@@ -3,10 +3,8 @@
 // loopback port: the tree (one call, one song, melody voice) is generated once per run of the
 // test program; each test gets the catalogue through the application's own requests and merge,
 // and can switch the server's faults or serve a changed copy of the tree.
-#include "support/SmallKitTree.h"
-#include "ContentKit.h"
-#include "ContentServer.h"
 #include "support/CatalogTestEnvironment.h"
+#include "support/ServedKitTree.h"
 #include "core/AppSettings.h"
 #include "core/ApplicationConstants.h"
 #include "core/FileConstants.h"
@@ -25,15 +23,9 @@
 
 class KitCatalogueTest : public CatalogTestEnvironment {
 protected:
-    static void SetUpTestSuite() {
-        treeFolder = new TempDirectory();
-        treeMade = GenerateSmallKitTree(Tree(), 11, 1, 1, treeError);
-    }
-    static void TearDownTestSuite() {
-        delete treeFolder;
-        treeFolder = nullptr;
-    }
-    static std::filesystem::path Tree() { return treeFolder->Path() / "tree"; }
+    static void SetUpTestSuite() { kitTree.Make(11, 1, 1); }
+    static void TearDownTestSuite() { kitTree.Remove(); }
+    static std::filesystem::path Tree() { return kitTree.Root(); }
 
     KitCatalogueTest() {
         ApplicationConstants::SetDeviceIdSource([] { return std::string("kit-device"); });
@@ -45,26 +37,15 @@ protected:
     }
     ~KitCatalogueTest() override {
         VxNetwork::WebManager::Instance().UnregisterObserver(&catalogue);
-        server.reset();
-        AppSettings::Install(engine::Settings(AppSettings::Defaults()));
+        server.Stop();
     }
     void SetUp() override {
-        ASSERT_TRUE(treeMade) << treeError;
+        ASSERT_TRUE(kitTree.Made());
         Serve(Tree());
     }
 
-    // Serves `root` (instead of what was served before) and makes it the server base address.
-    void Serve(const std::filesystem::path& root) {
-        server.reset();
-        std::string error;
-        std::optional<contentserver::ContentTree> tree = contentserver::ContentTree::Open(root, error);
-        ASSERT_TRUE(tree) << error;
-        server = std::make_unique<contentserver::ContentServer>(std::move(*tree));
-        ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
-        engine::SettingsSources sources;
-        sources.overrides = {{AppSettings::kServerBaseUrl, "http://127.0.0.1:" + std::to_string(server->Port())}};
-        AppSettings::Install(engine::Settings::Load(AppSettings::Defaults(), sources));
-    }
+    // Serves `root` (instead of what was served before) at the same address.
+    void Serve(const std::filesystem::path& root) { server.Serve(root); }
 
     // Asks the server for both catalogues as the application does, merges each answer as it
     // comes and rebuilds the runtime catalogue once both are in.
@@ -143,10 +124,8 @@ protected:
         }
     };
 
-    static inline TempDirectory* treeFolder = nullptr;
-    static inline bool treeMade = false;
-    static inline std::string treeError;
+    static inline SuiteKitTree kitTree;
 
     CatalogueObserver catalogue;
-    std::unique_ptr<contentserver::ContentServer> server;
+    KitTreeServer server;
 };

@@ -10,7 +10,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     contentserver::test::ChildProcess child(argv, folder.Path());
     ProcessResult result;
     if (!child.Started()) {
-        result.err = "cannot start " + (argv.empty() ? std::string("an empty command") : argv[0]);
+        result.err = child.StartError();
         return result;
     }
     const int status = child.Wait().value_or(-1);

@@ -144,6 +144,17 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& error) {
     return false;
 }
 
+pid_t SpawnProgram(const std::vector<std::string>& argv, const SpawnOutput& output, std::string& error) {
+    SpawnSetup setup;
+    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!output.outputFile.empty())
+        posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, output.outputFile.c_str(), kWrite, 0644);
+    if (!output.errorFile.empty())
+        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, output.errorFile.c_str(), kWrite, 0644);
+    return Spawn(argv, setup, 0, error);
+}
+
 bool StartProgram(const std::vector<std::string>& argv, std::string& error) {
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/net/Url.h"
 #include "engine/platform/ChildProcess.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace engine {
@@ -12,12 +12,11 @@ namespace engine {
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}
 
 bool DesktopUrlOpener::IsOpenable(std::string_view url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return false;
-    const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view scheme = url.substr(0, colon);
-    return text::EqualsIgnoringCase(scheme, "http") || text::EqualsIgnoringCase(scheme, "https") ||
-           text::EqualsIgnoringCase(scheme, "mailto");
+    net::UrlProblem problem = net::UrlProblem::None;
+    if (const std::optional<net::Url> parsed = net::ParseUrl(url, problem, net::UrlForm::AsWritten))
+        return parsed->scheme == "http" || parsed->scheme == "https";
+    // The URL parser reads only addresses with "//" after the scheme; a mail address has none.
+    return problem == net::UrlProblem::BadSlashes && text::StartsWithIgnoringCase(url, "mailto:");
 }
 
 bool DesktopUrlOpener::OpenURL(const std::string& url) {

@@ -5,13 +5,9 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <fstream>
 
 namespace engine {
-namespace {
-
-}  // namespace
 
 Settings::Settings(Defaults defaults) {
     for (auto& [key, value] : defaults) entries_.emplace(key, Entry{std::move(value), SettingSource::Default});
@@ -27,9 +23,7 @@ Settings Settings::Load(Defaults defaults, const SettingsSources& sources) {
 
 std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "DALBO_";
-    for (const char c : key) {
-        name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    for (const char c : key) name += (c == '.' || c == '-') ? '_' : text::ToUpper(c);
     return name;
 }
 

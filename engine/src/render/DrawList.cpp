@@ -58,8 +58,8 @@ std::uint64_t DrawList::Fingerprint() const {
             digest.Value(text->rect);
             digest.Value(text->fontSize);
             digest.Value(text->color);
-            digest.Word((std::uint64_t{text->bold} << 16) | (std::uint64_t{text->wrap} << 8) |
-                        static_cast<std::uint64_t>(text->alignment));
+            digest.Word((std::uint64_t{text->quarterTurns} << 24) | (std::uint64_t{text->bold} << 16) |
+                        (std::uint64_t{text->wrap} << 8) | static_cast<std::uint64_t>(text->alignment));
         } else if (const auto* clip = std::get_if<DrawPushClip>(&command)) {
             digest.Value(clip->rect);
         }

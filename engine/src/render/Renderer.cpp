@@ -118,27 +118,39 @@ struct Renderer::State {
             ++stats.culled;
             return;
         }
-        const Rect rect = box.ToTarget(command.rect);
+        const Rect onScreen = box.ToTarget(command.rect);
+        const int turns = command.quarterTurns % 4;
+        // The text's own frame: the rectangle on the screen, its sides swapped when it lies on
+        // its side.
+        const float frameWidth = turns % 2 ? onScreen.height : onScreen.width;
+        const float frameHeight = turns % 2 ? onScreen.width : onScreen.height;
         TextStyle style;
         style.pixelSize = pixelSize;
         style.weight = command.bold ? FontWeight::Bold : FontWeight::Regular;
-        if (command.wrap) style.wrapWidth = std::max(static_cast<int>(std::floor(rect.width)), 1);
+        if (command.wrap) style.wrapWidth = std::max(static_cast<int>(std::floor(frameWidth)), 1);
         style.align = Horizontal(command.alignment);
+        style.quarterTurns = static_cast<std::uint8_t>(turns);
         // Laid out (measured) first: a text outside the clip is never rendered.
         TextBlock& block = texts.Get(command.text, style, frame);
-        const float freeX = rect.width - static_cast<float>(block.width);
-        const float freeY = rect.height - static_cast<float>(block.height);
-        const float x = rect.x + (style.align == LineAlign::Left ? 0 : style.align == LineAlign::Center ? freeX / 2 : freeX);
+        const float width = static_cast<float>(block.width), height = static_cast<float>(block.height);
+        const float freeX = frameWidth - width, freeY = frameHeight - height;
+        const float x = style.align == LineAlign::Left ? 0 : style.align == LineAlign::Center ? freeX / 2 : freeX;
         const int row = Vertical(command.alignment);
-        const float y = rect.y + (row == 0 ? 0 : row == 1 ? freeY / 2 : freeY);
+        const float y = row == 0 ? 0 : row == 1 ? freeY / 2 : freeY;
+        // Where the block lands on the screen once turned.
+        Rect placed{onScreen.x + x, onScreen.y + y, width, height};
+        if (turns == 1) placed = {onScreen.x + frameHeight - (y + height), onScreen.y + x, height, width};
+        if (turns == 2) placed = {onScreen.x + frameWidth - (x + width), onScreen.y + frameHeight - (y + height), width, height};
+        if (turns == 3) placed = {onScreen.x + y, onScreen.y + frameWidth - (x + width), height, width};
         // Whole pixels keep the glyphs as sharp as they were rendered.
-        const int left = static_cast<int>(std::lround(x)), topRow = static_cast<int>(std::lround(y));
+        const int left = static_cast<int>(std::lround(placed.x)), topRow = static_cast<int>(std::lround(placed.y));
+        const int maskWidth = static_cast<int>(placed.width), maskHeight = static_cast<int>(placed.height);
         if (block.width == 0 || !Overlaps(Clip(), static_cast<float>(left), static_cast<float>(topRow),
-                                          static_cast<float>(left + block.width), static_cast<float>(topRow + block.height))) {
+                                          static_cast<float>(left + maskWidth), static_cast<float>(topRow + maskHeight))) {
             ++stats.culled;
             return;
         }
-        ops.push_back({Clip(), CoverageOp{left, topRow, block.width, block.height, texts.Coverage(block, style), colour}});
+        ops.push_back({Clip(), CoverageOp{left, topRow, maskWidth, maskHeight, texts.Coverage(block, style), colour}});
         ++stats.drawn;
     }
 

@@ -40,6 +40,22 @@ void AddCoverage(TextBlock& block, SDL_Surface& line, int x, int y) {
     }
 }
 
+// A width x height mask turned clockwise by `turns` quarter turns.
+std::vector<std::uint8_t> Turned(const std::vector<std::uint8_t>& mask, int width, int height, int turns) {
+    std::vector<std::uint8_t> out(mask.size());
+    const auto w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    for (std::size_t row = 0; row < h; ++row)
+        for (std::size_t column = 0; column < w; ++column) {
+            const std::uint8_t value = mask[row * w + column];
+            switch (turns) {
+                case 1: out[column * h + (h - 1 - row)] = value; break;
+                case 2: out[(h - 1 - row) * w + (w - 1 - column)] = value; break;
+                default: out[(w - 1 - column) * h + row] = value; break;
+            }
+        }
+    return out;
+}
+
 }  // namespace
 
 std::size_t TextCache::Hash::Of(std::string_view text, const TextStyle& style) {
@@ -49,6 +65,7 @@ std::size_t TextCache::Hash::Of(std::string_view text, const TextStyle& style) {
     mix(static_cast<std::size_t>(style.weight));
     mix(style.wrapWidth ? static_cast<std::size_t>(*style.wrapWidth) + 1 : 0);
     mix(static_cast<std::size_t>(style.align));
+    mix(static_cast<std::size_t>(style.quarterTurns));
     return hash;
 }
 
@@ -100,6 +117,8 @@ const std::uint8_t* TextCache::Coverage(TextBlock& block, const TextStyle& style
         const int x = style.align == LineAlign::Left ? 0 : style.align == LineAlign::Center ? free / 2 : free;
         AddCoverage(block, *line, x, lineSkip * static_cast<int>(i));
     }
+    if (const int turns = style.quarterTurns % 4; turns != 0)
+        block.coverage = Turned(block.coverage, block.width, block.height, turns);
     return block.coverage.data();
 }
 

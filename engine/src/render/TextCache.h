@@ -22,6 +22,9 @@ struct TextStyle {
     FontWeight weight = FontWeight::Regular;
     std::optional<int> wrapWidth;  // pixels; none: lines end only at "\n"
     LineAlign align = LineAlign::Left;
+    // The coverage mask turned clockwise by this many quarter turns (0..3); the block's width and
+    // height stay those of the upright text.
+    std::uint8_t quarterTurns = 0;
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

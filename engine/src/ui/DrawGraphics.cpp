@@ -96,6 +96,17 @@ void DrawRounded(DrawList& list, const UiNode& node, const Rect& local, float ra
     list.Add(std::move(triangles));
 }
 
+// How many quarter turns clockwise on the screen the rectangle's top edge (corners top-left,
+// top-right, ...) is turned by; 0 when it is slanted by anything else.
+std::uint8_t QuarterTurns(const std::array<Vector2, 4>& corners) {
+    const Vector2 across = corners[1] - corners[0];
+    if (Length(across) <= 0) return 0;
+    const double quarter = std::atan2(across.y, across.x) / (std::numbers::pi / 2);
+    const double nearest = std::round(quarter);
+    if (std::abs(quarter - nearest) > 1e-3) return 0;
+    return static_cast<std::uint8_t>((static_cast<int>(nearest) % 4 + 4) % 4);
+}
+
 }  // namespace
 
 void DrawImage(DrawList& list, const Image& image, const UiNode& node, const Rect& clip) {
@@ -145,10 +156,11 @@ void DrawTextGraphic(DrawList& list, const Text& text, const UiNode& node, const
     if (text.text.empty()) return;
     const Target target = Aim(node, node.placement.rect, text, clip);
     if (!target.visible) return;
-    // Texts are laid out upright in the bounds of their rectangle, scaled with it.
+    // Texts are laid out in the bounds of their rectangle, scaled with it: upright, or turned by
+    // quarter turns with a rectangle turned so (any other slant is drawn upright).
     const float scale = ScreenLength(node.placement.toWorld.y);
     list.Add(DrawText{text.text, target.bounds, text.fontSize * scale, text.bold, text.wrap, text.alignment,
-                      target.color});
+                      target.color, QuarterTurns(target.corners)});
 }
 
 }  // namespace engine::detail

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(KrResourceTest, ASynchronousLoadCompletesAtOnceAndOnlyOnce) {
-    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, false, false);
+    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template);
     engine::GameObject* loaded = resource.StartLoading(Count());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Name(), "Dalbo");
@@ -49,7 +49,7 @@ TEST_F(KrResourceTest, ASynchronousLoadCompletesAtOnceAndOnlyOnce) {
     EXPECT_EQ(resource.StartLoading(Count()), nullptr);
     EXPECT_EQ(manager.ActiveList().size(), requests);  // nothing started
     engine::LogCapture log;
-    resource.SetLoadingData("Other/Path", KrResourceType::Material, true, false);
+    resource.SetLoadingData("Other/Path", KrResourceType::Material, {.async = true});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "already loading Complete"));
     EXPECT_EQ(resource.AssetPath(), kDalbo);
 
@@ -62,7 +62,7 @@ TEST_F(KrResourceTest, ASynchronousLoadCompletesAtOnceAndOnlyOnce) {
 }
 
 TEST_F(KrResourceTest, AFailedSynchronousLoadLeavesTheResourceIdleWithoutCallback) {
-    KrResource<engine::GameObject> resource("Contents/Dalbo/Missing", KrResourceType::Template, false, false);
+    KrResource<engine::GameObject> resource("Contents/Dalbo/Missing", KrResourceType::Template);
     engine::LogCapture log;
     EXPECT_EQ(resource.StartLoading(Count()), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Resource is null    assetPath :Contents/Dalbo/Missing"));
@@ -70,13 +70,13 @@ TEST_F(KrResourceTest, AFailedSynchronousLoadLeavesTheResourceIdleWithoutCallbac
     EXPECT_FALSE(resource.LoadComplete());
     EXPECT_FALSE(resource.WaitingLoading());
 
-    resource.SetLoadingData(kDalbo, KrResourceType::Template, false, false);
+    resource.SetLoadingData(kDalbo, KrResourceType::Template);
     EXPECT_NE(resource.StartLoading(Count()), nullptr);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(KrResourceTest, AnAsynchronousLoadWaitsThenCallsBackOnce) {
-    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, true, false);
+    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, {.async = true});
     EXPECT_EQ(resource.StartLoading(Count()), nullptr);
     EXPECT_TRUE(resource.WaitingLoading());
     EXPECT_EQ(resource.AsyncID(), 0);
@@ -93,7 +93,7 @@ TEST_F(KrResourceTest, AnAsynchronousLoadWaitsThenCallsBackOnce) {
 }
 
 TEST_F(KrResourceTest, CancellingAnAsynchronousLoadDropsItsCallback) {
-    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, true, false);
+    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, {.async = true});
     resource.StartLoading(Count());
     resource.CancelLoad();
     EXPECT_EQ(resource.AsyncID(), ResourceManager::_invalidAsyncID);
@@ -104,14 +104,15 @@ TEST_F(KrResourceTest, CancellingAnAsynchronousLoadDropsItsCallback) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(manager.ActiveList().empty());
 
-    KrResource<engine::GameObject> idle(kDalbo, KrResourceType::Template, false, false);
+    KrResource<engine::GameObject> idle(kDalbo, KrResourceType::Template);
     log.Clear();
     idle.CancelLoad();
     EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(KrResourceTest, AResourceGoneBeforeItsCallbackIsNotCalledBack) {
-    auto resource = std::make_unique<KrResource<engine::GameObject>>(kDalbo, KrResourceType::Template, true, false);
+    auto resource = std::make_unique<KrResource<engine::GameObject>>(kDalbo, KrResourceType::Template,
+                                                                     KrResourceOptions{.async = true});
     resource->StartLoading(Count());
     resource.reset();
     for (int i = 0; i < 10; ++i) Step();
@@ -122,7 +123,8 @@ TEST_F(KrResourceTest, TheResourcesFolderIsReadAtOnceEvenForAnAsynchronousResour
     std::filesystem::create_directories(dataDirectory.Path() / "resources" / "Pool");
     std::ofstream(dataDirectory.Path() / "resources" / "Pool" / "Coin.json") << R"({"name": "Coin"})";
     SetResourcesFolder(dataDirectory.Path() / "resources");
-    KrResource<engine::GameObject> resource("Pool/Coin", KrResourceType::Template, true, true);
+    KrResource<engine::GameObject> resource("Pool/Coin", KrResourceType::Template,
+                                            {.async = true, .useResourcesFolder = true});
     engine::GameObject* coin = resource.StartLoading(Count());
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->Name(), "Coin");
@@ -130,7 +132,7 @@ TEST_F(KrResourceTest, TheResourcesFolderIsReadAtOnceEvenForAnAsynchronousResour
 }
 
 TEST_F(KrResourceTest, AnAsynchronousObjectReferenceHoldsItsBundleUntilReleased) {
-    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, true, false);
+    KrResource<engine::GameObject> resource(kDalbo, KrResourceType::Template, {.async = true});
     resource.SetUseObjectRef(true);
     resource.StartLoading(Count());
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }));

@@ -1,5 +1,7 @@
 #include "call/VideoPlayerManager.h"
 
+#include "call/VideoPlayerComponent.h"
+
 #include "support/TestDataDirectory.h"
 #include "VideoTestScene.h"
 #include "catalog/Character.h"
@@ -160,6 +162,37 @@ TEST_F(VideoPlayerManagerTest, AVideoOfTheScreensShapeStaysUpright) {
     EXPECT_NEAR(surface.EulerAngles().z, 0, 1e-3);
     EXPECT_NEAR(surface.GetRect().width, 800, 0.5);
     EXPECT_NEAR(surface.GetRect().height, 1280, 0.5);
+}
+
+TEST_F(VideoPlayerManagerTest, TheControlsTurnWithAPictureTurnedToFillTheScreen) {
+    engine::GameObject* area = nullptr;
+    engine::GameObject* controls = nullptr;
+    {
+        engine::ConstructionScope scope;
+        area = &engine::GameObject::Create("Screen", engine::TransformKind::Rect);
+        area->GetRectTransform()->SetSizeDelta({800, 1280});
+        engine::GameObject& picture = area->CreateChild("Picture", engine::TransformKind::Rect);
+        picture.AddComponent<engine::RawImage>();
+        controls = &area->CreateChild("Controls", engine::TransformKind::Rect);
+        controls->GetRectTransform()->SetAnchorMin({0, 0});
+        controls->GetRectTransform()->SetAnchorMax({1, 1});
+        controls->AddComponent<VideoPlayerComponent>();
+        Manager()._componentsObject = area;
+        Manager()._rawObject = &picture;
+    }
+    const struct {
+        std::filesystem::path video;
+        float turn, width, height;
+    } cases[] = {{test_videos::CountingVideo(), 270, 1280, 800}, {test_videos::PortraitVideo(), 0, 800, 1280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video.filename().string());
+        Manager().PlayVideo(c.video.string());
+        ASSERT_TRUE(StepUntil([&] { return Manager().IsPlaying(); }));
+        const engine::RectTransform& frame = *controls->GetRectTransform();
+        EXPECT_NEAR(frame.EulerAngles().z, c.turn, 1e-3);
+        EXPECT_NEAR(frame.GetRect().width, c.width, 0.5);
+        EXPECT_NEAR(frame.GetRect().height, c.height, 0.5);
+    }
 }
 
 TEST_F(VideoPlayerManagerTest, ASongContentPlaysItsMainFile) {

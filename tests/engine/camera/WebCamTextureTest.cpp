@@ -2,6 +2,7 @@
 
 #include "support/EngineFixture.h"
 #include "camera/TestPattern.h"
+#include "core/EngineState.h"
 #include "engine/camera/SyntheticCameraService.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -204,13 +205,51 @@ TEST_F(WebCamTextureTest, WithoutANameTheFirstCameraIsTakenAndDefaultsFillTheReq
     EXPECT_EQ(texture.deviceName(), "First");
 }
 
-TEST_F(WebCamTextureTest, ATextureThatGoesWhilePlayingLeavesNoFrameWorkBehind) {
+// A camera that counts the pictures taken from its capture and sees the capture go.
+class CountingCameras final : public CameraService {
+public:
+    struct Counts {
+        int taken = 0;
+        bool released = false;
+    };
+    std::vector<WebCamDevice> Devices() override { return {{"Counted", true}}; }
+    std::unique_ptr<CameraCapture> Open(const std::string&, const CaptureRequest&, std::string&) override {
+        class Capture final : public CameraCapture {
+        public:
+            explicit Capture(Counts& counts) : counts_(counts) {}
+            ~Capture() override { counts_.released = true; }
+            bool Start(std::string&) override { return true; }
+            void Stop() override {}
+            bool TakeFrame(Texture& texture, double) override {
+                texture.Resize(2, 2);
+                ++counts_.taken;
+                return true;
+            }
+            std::string Failure() const override { return ""; }
+            int VideoRotationAngle() const override { return 0; }
+
+        private:
+            Counts& counts_;
+        };
+        return std::make_unique<Capture>(counts);
+    }
+    Counts counts;
+};
+
+TEST_F(WebCamTextureTest, ATextureThatGoesWhilePlayingReleasesItsCameraAndLeavesNoFrameWorkBehind) {
+    CountingCameras counting;
+    const CamerasInstall installedCounting(&counting);
+    const std::size_t pumps = engine.GetState().pumps.size();
     auto texture = std::make_unique<WebCamTexture>();
     texture->Play();
     Step();
+    ASSERT_EQ(counting.counts.taken, 1);
+    ASSERT_EQ(engine.GetState().pumps.size(), pumps + 1);
     texture.reset();
-    Steps(2);  // the pump is gone: nothing touches the destroyed texture
-    SUCCEED();
+    EXPECT_TRUE(counting.counts.released);
+    EXPECT_EQ(engine.GetState().pumps.size(), pumps) << "its frame pump went with it";
+    Steps(2);
+    EXPECT_EQ(counting.counts.taken, 1);
 }
 
 }  // namespace

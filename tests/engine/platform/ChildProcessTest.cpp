@@ -3,7 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include "support/Files.h"
+#include "support/TempDirectory.h"
+
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -38,6 +42,26 @@ TEST(ChildProcessTest, ArgumentsArriveAsTheyAreAndOurOpenFilesStayOurs) {
     EXPECT_TRUE(engine::RunProgram({"sh", "-c", "test ! -e " + fd}, error)) << error;
     EXPECT_TRUE(engine::RunProgram({"sh", "-c", "test \"$1\" = '$(id) `x` ;|'", "sh", "$(id) `x` ;|"}, error)) << error;
     ::close(inherited);
+}
+
+TEST(ChildProcessTest, ASpawnedProgramWritesIntoItsFilesAndIsLeftToTheCallerToWaitFor) {
+    const TempDirectory folder;
+    const engine::SpawnOutput output{.outputFile = (folder / "out").string(), .errorFile = (folder / "err").string()};
+    WriteFile(folder / "out", "left from before");
+    std::string error;
+    const pid_t pid = engine::SpawnProgram({"sh", "-c", "read line; echo out \"$line\"; echo err >&2; exit 4"}, output, error);
+    ASSERT_GT(pid, 0) << error;
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(ReadFile(folder / "out"), "out \n") << "its input is empty and the file emptied first";
+    EXPECT_EQ(ReadFile(folder / "err"), "err\n");
+
+    EXPECT_EQ(engine::SpawnProgram({"dalbo-no-such-program"}, output, error), -1);
+    EXPECT_THAT(error, HasSubstr("cannot start dalbo-no-such-program: it was not found"));
+    EXPECT_EQ(engine::SpawnProgram({"sh", "-c", "true"}, {.outputFile = (folder / "no/such/folder").string()}, error), -1);
+    EXPECT_THAT(error, HasSubstr("cannot start sh"));
 }
 
 TEST(ChildProcessTest, ProgramsAreFoundInThePathOrWhereNamed) {

@@ -24,12 +24,23 @@ TEST(DesktopUrlOpenerTest, OnlyWebAndMailAddressesWithoutControlCharactersAreOpe
     for (const Case& c : {
              Case{"http://example.com/a?b=c", true},
              Case{"HTTPS://example.com/", true},
+             Case{"https://127.0.0.1:8080/store page#top", true},
              Case{"mailto:support@example.com?subject=%5B%5D", true},
+             Case{"MailTo:support@example.com", true},
+             Case{"market://details?id=com.example.dalbo", false},
+             Case{"intent://scan/#Intent;scheme=zxing;package=com.example;end", false},
              Case{"file:///usr/bin/xterm", false},
              Case{"/usr/share/applications/x.desktop", false},
              Case{"--help", false},
              Case{"javascript:alert(1)", false},
+             Case{"x-mailto:support@example.com", false},
+             Case{"https+x://example.com/", false},
              Case{"http://example.com/\nsecond", false},
+             Case{"mailto:a@example.com\tb", false},
+             Case{"http:example.com", false},
+             Case{"http://", false},
+             Case{"http://exa mple.com/", false},
+             Case{" http://example.com/", false},
              Case{"", false},
          })
         EXPECT_EQ(engine::DesktopUrlOpener::IsOpenable(c.url), c.openable) << c.url;

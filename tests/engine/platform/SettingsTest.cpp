@@ -65,6 +65,7 @@ TEST(Settings, EachSourceOverridesTheOnesBefore) {
 TEST(Settings, EnvironmentNamesAreUpperCaseWithUnderscores) {
     EXPECT_EQ(Settings::EnvironmentName("server.base_url"), "DALBO_SERVER_BASE_URL");
     EXPECT_EQ(Settings::EnvironmentName("app-id"), "DALBO_APP_ID");
+    EXPECT_EQ(Settings::EnvironmentName("caf\xc3\xa9.x9"), "DALBO_CAF\xc3\xa9_X9") << "bytes outside ASCII stay as they are";
 }
 
 TEST(Settings, AConfigFileValueMayContainEqualsAndBeEmpty) {

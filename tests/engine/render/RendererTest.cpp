@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -223,6 +224,40 @@ TEST_F(RendererTest, TextWrapsInsideItsWidthAndBreaksAtNewlines) {
     const Ink two = InkOf(Draw(lines));
     EXPECT_GT(two.maxY - two.minY, 60);
     EXPECT_LT(two.maxY - two.minY, 120);
+}
+
+TEST_F(RendererTest, ATextTurnedByQuarterTurnsIsTheUprightTextTurned) {
+    // Wider than the turned rectangle's screen width: it must wrap at its own width, not that.
+    const std::string text = "달보 노래 10";
+    const int width = 300, height = 120;
+    DrawList upright;
+    upright.Add(Text(text, {100, 100, width, height}));
+    const Screenshot expected = Draw(upright);
+    ASSERT_GT(InkOf(expected).count, 0);
+    const struct {
+        std::uint8_t turns;
+        std::function<std::pair<int, int>(int u, int v)> at;  // where upright pixel (u, v) goes
+    } cases[] = {
+        {1, [&](int u, int v) { return std::pair{height - 1 - v, u}; }},
+        {2, [&](int u, int v) { return std::pair{width - 1 - u, height - 1 - v}; }},
+        {3, [&](int u, int v) { return std::pair{v, width - 1 - u}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.turns));
+        DrawList turned;
+        DrawText command = Text(text, c.turns % 2 ? Rect{100, 100, height, width} : Rect{100, 100, width, height});
+        command.quarterTurns = c.turns;
+        turned.Add(command);
+        const Screenshot shot = Draw(turned);
+        int wrong = 0;
+        for (int v = 0; v < height; ++v)
+            for (int u = 0; u < width; ++u) {
+                const auto [x, y] = c.at(u, v);
+                wrong += shot.PixelAt(100 + x, 100 + y) != expected.PixelAt(100 + u, 100 + v);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(InkOf(shot).count, InkOf(expected).count);
+    }
 }
 
 TEST_F(RendererTest, ASteadyTextIsRenderedOnce) {

@@ -5,10 +5,8 @@
 // the boot's screen) on a stepped clock, on a data directory of its own, and can boot again
 // on the same directory (a later start), stop the server, switch its faults or serve a changed
 // copy of the tree.
-#include "support/SmallKitTree.h"
 #include "support/AppTestEnvironment.h"
-#include "ContentKit.h"
-#include "ContentServer.h"
+#include "support/ServedKitTree.h"
 #include "support/SourceResources.h"
 #include "boot/IntroManager.h"
 #include "boot/IntroScene.h"
@@ -51,15 +49,9 @@
 
 class BootTest : public AppTestEnvironment {
 protected:
-    static void SetUpTestSuite() {
-        treeFolder = new TempDirectory();
-        treeMade = GenerateSmallKitTree(Tree(), 13, 3, 1, treeError);
-    }
-    static void TearDownTestSuite() {
-        delete treeFolder;
-        treeFolder = nullptr;
-    }
-    static std::filesystem::path Tree() { return treeFolder->Path() / "tree"; }
+    static void SetUpTestSuite() { kitTree.Make(13, 3, 1); }
+    static void TearDownTestSuite() { kitTree.Remove(); }
+    static std::filesystem::path Tree() { return kitTree.Root(); }
 
     BootTest() {
         engine::SetBuiltinResourcesFolder(SourceResourcesFolder());
@@ -69,32 +61,19 @@ protected:
     }
     ~BootTest() override {
         Quit();
-        server.reset();
+        server.Stop();
         PermissionCheck::SetBackendFactory({});
         VxNetwork::WebConstants::SetRequestTimeoutForTesting(0);
-        AppSettings::Install(engine::Settings(AppSettings::Defaults()));
     }
     void SetUp() override {
-        ASSERT_TRUE(treeMade) << treeError;
+        ASSERT_TRUE(kitTree.Made());
         Serve(Tree());
     }
 
-    // Serves `root` (instead of what was served before) and makes it the server's address.
-    void Serve(const std::filesystem::path& root) {
-        server.reset();
-        std::string error;
-        std::optional<contentserver::ContentTree> tree = contentserver::ContentTree::Open(root, error);
-        ASSERT_TRUE(tree) << error;
-        server = std::make_unique<contentserver::ContentServer>(std::move(*tree));
-        ASSERT_TRUE(server->Start("127.0.0.1", port, error)) << error;
-        port = server->Port();
-        engine::SettingsSources sources;
-        sources.overrides = {{AppSettings::kServerBaseUrl, "http://127.0.0.1:" + std::to_string(port)},
-                             {AppSettings::kLogoSeconds, "1"}};
-        AppSettings::Install(engine::Settings::Load(AppSettings::Defaults(), sources));
-    }
+    // Serves `root` (instead of what was served before) at the same address.
+    void Serve(const std::filesystem::path& root) { server.Serve(root, {{AppSettings::kLogoSeconds, "1"}}); }
     // The same address answers nothing until Serve is called again.
-    void StopServer() { server.reset(); }
+    void StopServer() { server.Stop(); }
 
     // A copy of the tree whose version answer says `lastVer` and `force`.
     std::filesystem::path TreeWithVersion(const std::string& lastVer, const std::string& force) {
@@ -211,9 +190,7 @@ protected:
     // The version the tree's answer gives its resource package.
     static std::string ServedResourceVersion();
 
-    static inline TempDirectory* treeFolder = nullptr;
-    static inline bool treeMade = false;
-    static inline std::string treeError;
+    static inline SuiteKitTree kitTree;
 
     engine::LogCapture log;
     engine::DesktopScreen screen{800, 1280};
@@ -224,8 +201,7 @@ protected:
     engine::PlatformInstall<&engine::PlatformServices::cameras> camerasInstalled{&cameras};
     engine::FakeClock clock;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<contentserver::ContentServer> server;
-    int port = 0;
+    KitTreeServer server;
     int mainScenesBuilt = 0;
     TempDirectory scratch;
 

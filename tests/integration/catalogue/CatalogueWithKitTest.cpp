@@ -30,7 +30,7 @@ class CatalogueWithKitTest : public KitCatalogueTest {};
 // asks the content server for a page it answers, so the application counts itself online.
 TEST_F(CatalogueWithKitTest, TheProbeOnTheDefaultSettingsFindsTheContentServerOnline) {
     EXPECT_TRUE(VxFunction::IsConnectedNetwork()) << AppSettings::ProbeUrl();
-    server.reset();
+    server.Stop();
     EXPECT_FALSE(VxFunction::IsConnectedNetwork());
 }
 

@@ -2,7 +2,6 @@
 // The main screen in the running engine with the sample content kit's catalogue (nine calls,
 // one song) served on loopback: the root and the catalogue as the boot leaves them, then the
 // scene "Main", driven by taps on named objects and stepped frames.
-#include "support/SmallKitTree.h"
 #include "support/KitCatalogueFixture.h"
 
 #include "call/Main.h"
@@ -32,10 +31,7 @@
 
 class MainScreenTest : public KitCatalogueTest {
 protected:
-    static void SetUpTestSuite() {
-        treeFolder = new TempDirectory();
-        treeMade = GenerateSmallKitTree(Tree(), 12, 9, 1, treeError);
-    }
+    static void SetUpTestSuite() { kitTree.Make(12, 9, 1); }
 
     MainScreenTest() {
         engine::SetBuiltinResourcesFolder(std::string(std::getenv("DALBO_SOURCE_DIR")) + "/resources");

@@ -2,10 +2,8 @@
 // driven by a script as a user would: a first start (the terms agreed, the tutorial read, then
 // the event popups hidden for today), downloads, a call hung up by the hold, a song, the quit
 // question; a reserved call asked for at launch; and the parents' area behind the gate.
-#include "support/SmallKitTree.h"
 #include "support/ChildProcess.h"
-#include "ContentKit.h"
-#include "ContentServer.h"
+#include "support/ServedKitTree.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +19,11 @@ using contentserver::test::ChildProcess;
 
 class MainScreenProgramTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new TempDirectory();
-        treeMade = GenerateSmallKitTree(folder->Path() / "tree", 21, 6, 1, treeError);
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
+    static void SetUpTestSuite() { kitTree.Make(21, 6, 1); }
+    static void TearDownTestSuite() { kitTree.Remove(); }
     void SetUp() override {
-        ASSERT_TRUE(treeMade) << treeError;
-        std::string error;
-        std::optional<contentserver::ContentTree> tree = contentserver::ContentTree::Open(folder->Path() / "tree", error);
-        ASSERT_TRUE(tree) << error;
-        server = std::make_unique<contentserver::ContentServer>(std::move(*tree));
-        ASSERT_TRUE(server->Start("127.0.0.1", 0, error)) << error;
+        ASSERT_TRUE(kitTree.Made());
+        server.Serve(kitTree.Root());
     }
 
     // Runs the program with the script; answers its exit status (or -1 when it did not end).
@@ -44,7 +32,7 @@ protected:
         std::filesystem::create_directories(work);
         { std::ofstream(work / "script.txt") << script; }
         std::vector<std::string> arguments{DALBO_PROGRAM, "--headless", "--data-dir", (runs.Path() / "data").string(),
-                                           "--server", "http://127.0.0.1:" + std::to_string(server->Port()),
+                                           "--server", "http://127.0.0.1:" + std::to_string(server.Port()),
                                            "--fake-camera=90", "--script", (work / "script.txt").string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         program = std::make_unique<ChildProcess>(arguments, work);
@@ -83,10 +71,8 @@ tap **/NoSeeBtn
 wait 60
 )";
 
-    static inline TempDirectory* folder = nullptr;
-    static inline bool treeMade = false;
-    static inline std::string treeError;
-    std::unique_ptr<contentserver::ContentServer> server;
+    static inline SuiteKitTree kitTree;
+    KitTreeServer server;
     TempDirectory runs;
     std::unique_ptr<ChildProcess> program;
 };

@@ -230,6 +230,16 @@ TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
     EXPECT_FALSE(main->IsPlaying());
     EXPECT_FALSE(Shown("VideoComponent"));
     EXPECT_FALSE(Shown("VideoComponent/Picture")) << "the song's picture is gone";
+
+    // So does the back key, without the quit question.
+    Steps(70);
+    Tap(ItemOf(song));
+    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(2);
+    EXPECT_FALSE(main->IsPlaying());
+    EXPECT_FALSE(Shown("VideoComponent"));
+    EXPECT_FALSE(Shown("PopupMainCommon"));
 }
 
 TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) {
@@ -238,10 +248,10 @@ TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) 
     Character& song = FirstItem(VxNetwork::CategoryType::SONG);
     DownloadByTap(song);
     Tap(ItemOf(song));
-    EXPECT_TRUE(Shown("VideoComponent/Controls/Loading")) << "a sign that the song is on its way";
+    EXPECT_TRUE(Shown("Controls/Loading")) << "a sign that the song is on its way";
     ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); })) << "the controls come with the picture";
     EXPECT_TRUE(Shown("VideoComponent/Picture"));
-    EXPECT_FALSE(Shown("VideoComponent/Controls/Loading"));
+    EXPECT_FALSE(Shown("Controls/Loading"));
     EXPECT_TRUE(Shown("LockPanel/UnlockedBtn"));
     const VideoPlayerManager& video = VideoPlayerManager::Instance();
     EXPECT_TRUE(video.IsPlaying());
@@ -288,7 +298,15 @@ TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) 
     Tap("LockedBtn");
     EXPECT_TRUE(Shown("ControlPanel"));
 
-    // Ten seconds on from the start of the 8-second song is its end: the list comes back.
+    // The back key leaves a locked song alone.
+    Tap("UnlockedBtn");
+    DalboVx::Instance().NotifyBackEvent();
+    Steps(2);
+    EXPECT_TRUE(main->IsPlaying());
+    EXPECT_FALSE(Shown("PopupMainCommon")) << "no quit question hidden under the song";
+    Tap("LockedBtn");
+
+
     Tap("ForwardBtn");
     EXPECT_TRUE(log.Contains("Seek Frame: "));
     ASSERT_TRUE(StepUntil([&] { return !main->IsPlaying(); }));

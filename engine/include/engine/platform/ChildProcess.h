@@ -1,8 +1,11 @@
 #pragma once
-// Starting other programs (the desktop's address opener, the content kit's encoders). The
+// Starting other programs (the desktop's address opener, the content kit's encoders, the
+// programs tests drive). The
 // arguments are handed over as they are, never through a shell, so no text of ours or of a
 // server's is ever read as a command; the program gets none of this process's open files but
 // the standard three, and an empty signal mask. Thread-safe.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,5 +25,17 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& error);
 // may outlive this process (a browser). Its input is /dev/null; its output goes where ours goes;
 // its exit is collected in the background. True once it has started; otherwise `error` says why.
 bool StartProgram(const std::vector<std::string>& argv, std::string& error);
+
+// Where a program started with SpawnProgram writes: a file, made or emptied, for each of its
+// standard output and error output; an empty name leaves that one going where ours goes.
+struct SpawnOutput {
+    std::string outputFile = {};
+    std::string errorFile = {};
+};
+
+// Starts argv[0] (found with FindProgram) with its input from /dev/null and its output as
+// `output` says, and does not wait: its process id, which the caller waits for (waitpid) or
+// signals; -1 with `error` set when it could not start.
+pid_t SpawnProgram(const std::vector<std::string>& argv, const SpawnOutput& output, std::string& error);
 
 }  // namespace engine

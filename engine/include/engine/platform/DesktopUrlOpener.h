@@ -20,8 +20,8 @@ public:
 
     bool OpenURL(const std::string& url) override;
 
-    // Whether `url` is an address this opener hands over: an allowed scheme and no control
-    // characters.
+    // Whether `url` is an address this opener hands over: a well-formed web address (with a
+    // host) or a mail address, with no control characters.
     static bool IsOpenable(std::string_view url);
 
 private:

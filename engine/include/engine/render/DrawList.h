@@ -45,9 +45,11 @@ enum class TextAnchor : std::uint8_t {
     LowerLeft, LowerCenter, LowerRight,
 };
 
-// UTF-8 text laid out inside `rect`: wrapped at word (or, for Korean, syllable) boundaries
-// when `wrap` is set, otherwise one line per "\n"; aligned by `alignment`; clipped to `rect`
-// only by the clip stack.
+// UTF-8 text laid out inside `rect`: wrapped at spaces (a word wider than the line alone is
+// cut between characters) when `wrap` is set, otherwise one line per "\n"; aligned by
+// `alignment`; clipped to `rect` only by the clip stack. A text turned by `quarterTurns`
+// quarter turns clockwise (in a panel turned to lie on its side) is laid out upright in `rect`
+// with its sides swapped, then turned to fill `rect`.
 struct DrawText {
     std::string text;
     Rect rect;
@@ -56,6 +58,7 @@ struct DrawText {
     bool wrap = true;
     TextAnchor alignment = TextAnchor::UpperLeft;
     Color color;
+    std::uint8_t quarterTurns = 0;  // 0..3
 };
 
 // Restricts the following commands to `rect` intersected with the current clip, until the
