@@ -20,8 +20,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 const engine::ComponentRegistration<DalboVx> kRegistration("DalboVx", [](auto& type) {
@@ -98,7 +100,18 @@ void DalboVx::Update() {
     VxNetwork::WebManager::Instance().OnUpdate(engine::Time::DeltaTime());
 }
 
-void DalboVx::AddViews(engine::GameObject& view) { viewQueues.emplace_back(&view); }
+void DalboVx::AddViews(engine::GameObject& view) {
+    // The one place where a view's drawing place is given out: above every view open before it,
+    // whatever their templates' sorting orders and wherever they were placed (a view's canvas is
+    // a layer of its own, engine/ui/Canvas.h).
+    std::optional<int> highest;
+    for (const engine::Handle<engine::GameObject>& open : viewQueues)
+        if (const engine::Canvas* canvas = open ? open->GetComponent<engine::Canvas>() : nullptr)
+            highest = std::max(highest.value_or(canvas->sortingOrder), canvas->sortingOrder);
+    if (engine::Canvas* canvas = view.GetComponent<engine::Canvas>(); canvas && highest)
+        canvas->sortingOrder = std::max(canvas->sortingOrder, *highest + 1);
+    viewQueues.emplace_back(&view);
+}
 
 void DalboVx::RemoveView(engine::GameObject& view) {
     auto found = std::find(viewQueues.begin(), viewQueues.end(), &view);

@@ -40,7 +40,8 @@ public:
     bool IsRunning() const { return _isRunning; }
     const AppConfigInfo& AppConfig() const { return _appConfig; }
 
-    // View stack of open popups, oldest first.
+    // View stack of open popups and pages, oldest first. A view pushed draws above every view
+    // open before it: its canvas's sorting order is raised above theirs.
     void AddViews(engine::GameObject& view);
     void RemoveView(engine::GameObject& view);
     std::vector<engine::Handle<engine::GameObject>>& GetViews() { return viewQueues; }

@@ -45,7 +45,10 @@ void PopupEvent::Start() {
 }
 
 engine::Routine PopupEvent::FetchPicture() {
-    if (eventData.image.empty()) co_return;
+    if (eventData.image.empty()) {
+        engine::log::Warning("the event picture of event {0} has no address; the placeholder stays", eventData.id);
+        co_return;
+    }
     auto request = std::make_unique<engine::net::WebRequest>(engine::net::Method::Get, eventData.image);
     request->Send();
     engine::net::WebRequest& fetch = *request;

@@ -6,8 +6,9 @@
 // SetEventData before the popup first becomes active, and only while ShowsToday().
 //
 // When first active it goes on the view stack and fetches eventData.image over HTTP GET with
-// the engine's web request; a picture that cannot be fetched or decoded is logged and the
-// popup works without it. No opening or closing animation. Main thread only.
+// the engine's web request. Until the picture arrives the template's placeholder card shows; a
+// picture that cannot be fetched or decoded is logged and leaves the placeholder, and the popup
+// works without it. No opening or closing animation. Main thread only.
 #include "network/models/VersionInfoResult.h"
 #include "ui/BaseUI.h"
 

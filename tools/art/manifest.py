@@ -34,4 +34,5 @@ SPRITES.update({
     "keypad_effect": (600, 200, False),
     "ringing_ring": (512, 512, False),
     "thumb_placeholder": (256, 256, False),
+    "event_placeholder": (620, 800, False),
 })

@@ -196,22 +196,38 @@ def ringing_ring():
     return document(512, 512, "".join(body), defs)
 
 
-def thumb_placeholder():
-    # A picture that has not arrived: a soft sky card with Dalbo drawn faintly, and three dots.
-    defs = linear("card", [(0, "#E3F2FD", 1), (1, "#C9E5F9", 1)])
+PLACEHOLDER_CARD = linear("card", [(0, "#E3F2FD", 1), (1, "#C9E5F9", 1)])
+
+
+def placeholder_face():
+    """Dalbo drawn faintly over three dots, in a 256 x 256 box: a picture that has not arrived."""
     faint = "#8FC3EA"
-    body = [rect(4, 4, 248, 248, r=44, fill="url(#card)"),
-            circle(128, 112, 62, fill="#D8ECFB", stroke=faint, stroke_width=8),
+    return [circle(128, 112, 62, fill="#D8ECFB", stroke=faint, stroke_width=8),
             stroke("M 128 50 C 132 36 122 26 110 30", 8, stroke=faint),
             ellipse(106, 104, 8, 11, fill=faint), ellipse(150, 104, 8, 11, fill=faint),
             stroke("M 110 134 Q 128 148 146 134", 8, stroke=faint),
             circle(96, 210, 9, fill=faint), circle(128, 210, 9, fill=faint, opacity=0.7),
             circle(160, 210, 9, fill=faint, opacity=0.4)]
-    return document(256, 256, "".join(body), defs)
+
+
+def thumb_placeholder():
+    # A thumbnail that has not arrived: a soft sky card with the faint face.
+    body = [rect(4, 4, 248, 248, r=44, fill="url(#card)")] + placeholder_face()
+    return document(256, 256, "".join(body), PLACEHOLDER_CARD)
+
+
+def event_placeholder():
+    # The event popup's picture while it loads or when it cannot be fetched: the same card at the
+    # picture's size (620 x 800, its corners rounded as the popup rounds the picture's).
+    scale = 1.6
+    body = [rect(0, 0, 620, 800, r=30, fill="url(#card)"),
+            translate((620 - 256 * scale) / 2, (800 - 256 * scale) / 2, placeholder_face(), scale=scale)]
+    return document(620, 800, "".join(body), PLACEHOLDER_CARD)
 
 
 NAMES = ["logo", "dalbo_face", "tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_5", "gate_red",
-         "gate_yellow", "gate_blue", "phone_key", "piano_key", "keypad_effect", "ringing_ring", "thumb_placeholder"]
+         "gate_yellow", "gate_blue", "phone_key", "piano_key", "keypad_effect", "ringing_ring", "thumb_placeholder",
+         "event_placeholder"]
 
 
 def sprites():

@@ -13,7 +13,7 @@ namespace {
 std::uint64_t nextCreationOrder = 1;
 
 const ComponentRegistration<Canvas> kCanvas("Canvas", [](TypeBuilder<Canvas>& type) {
-    type.Field("sortingOrder", &Canvas::sortingOrder);
+    type.Field("sortingOrder", &Canvas::sortingOrder).Field("overrideSorting", &Canvas::overrideSorting);
 });
 
 }  // namespace

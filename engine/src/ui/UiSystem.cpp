@@ -46,11 +46,19 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     for (const Handle<Canvas>& entry : canvases_)
         if (Canvas* canvas = entry.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return roots;
+}
+
+std::vector<Canvas*> UiSystem::Layers() const {
+    std::vector<Canvas*> layers;
+    for (const Handle<Canvas>& entry : canvases_)
+        if (Canvas* canvas = entry.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->IsOwnLayer())
+            layers.push_back(canvas);
+    std::stable_sort(layers.begin(), layers.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->CreationOrder() < b->CreationOrder();
     });
-    return roots;
+    return layers;
 }
 
 }  // namespace engine::detail

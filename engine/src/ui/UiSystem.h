@@ -20,8 +20,10 @@ public:
 
     void Add(Canvas& canvas);
     void Remove(const Canvas& canvas);
-    // The enabled root canvases in drawing order.
+    // The enabled root canvases.
     std::vector<Canvas*> RootCanvases() const;
+    // The enabled canvases drawn as layers of their own (Canvas::IsOwnLayer), in drawing order.
+    std::vector<Canvas*> Layers() const;
 
 private:
     // Lays the root canvases out again when the screen's aspect changed.

@@ -3,6 +3,7 @@
 #include "UiSystem.h"
 #include "engine/anim/CanvasGroup.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine::detail {
@@ -15,13 +16,19 @@ float GroupAlpha(const GameObject& object) {
     return alpha;
 }
 
+// A nested canvas that overrides the sorting is walked in its own turn, not with its parent.
+bool IsLayerOfItsOwn(const GameObject& object) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->Enabled() && canvas->overrideSorting;
+}
+
 void Walk(UiVisitor& visitor, GameObject& object, const Placement& placement, float parentAlpha) {
     if (!visitor.Reaches(object, placement)) return;
     const UiNode node{object, placement, parentAlpha * GroupAlpha(object)};
     if (!visitor.Enter(node)) return;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject* child = object.GetChild(i);
-        if (child->ActiveSelf()) Walk(visitor, *child, PlaceChild(placement, *child), node.alpha);
+        if (child->ActiveSelf() && !IsLayerOfItsOwn(*child)) Walk(visitor, *child, PlaceChild(placement, *child), node.alpha);
     }
     visitor.Leave(node);
 }
@@ -31,7 +38,7 @@ void Walk(UiVisitor& visitor, GameObject& object, const Placement& placement, fl
 void WalkUi(UiVisitor& visitor) {
     UiSystem* system = UiSystem::Existing();
     if (!system) return;
-    for (Canvas* canvas : system->RootCanvases()) {
+    for (Canvas* canvas : system->Layers()) {
         GameObject& root = canvas->GetGameObject();
         // The groups above a canvas count too.
         float alpha = 1;

@@ -1,7 +1,8 @@
 #pragma once
-// Walks the UI trees of the root canvases in drawing order: each canvas's active objects,
-// parents before children and children in order, with their placements and the product of the
-// enabled CanvasGroups' alphas from the canvas down. Main thread only.
+// Walks the UI trees of the canvas layers (see Canvas.h) in drawing order: each layer's active
+// objects, parents before children and children in order (a canvas that is a layer of its own
+// is left to its own turn), with their placements and the product of the enabled CanvasGroups'
+// alphas from the canvas down. Main thread only.
 #include "UiGeometry.h"
 
 namespace engine {

@@ -38,7 +38,7 @@ protected:
         event.id = 7;
         event.type = "category";
         event.value = "call_1";
-        event.image = server.Url(path);
+        event.image = path.empty() ? "" : server.Url(path);
         popup->SetEventData(event);
         popup->OnSendEvent.AddListener([this](VxNetwork::Event sent) { this->sent.push_back(sent.value); });
         root = popup->GetGameObject();
@@ -61,10 +61,18 @@ protected:
     std::vector<std::string> sent;
 };
 
+// The placeholder card of the picture (resources/UI/Sprites/event_placeholder), drawn as it is.
+bool ShowsThePlaceholder(const engine::Image& image) {
+    return image.sprite && image.sprite->texture->Width() == 620 && image.sprite->texture->Height() == 800 &&
+           image.color == engine::Color{1, 1, 1, 1};
+}
+
 TEST_F(PopupEventTest, ThePictureArrivesAsASpriteWithItsPivotAtTheLowerLeft) {
     PopupEvent& popup = Open("/event.png");
     EXPECT_EQ(OpenViews(), 1u);
-    ASSERT_TRUE(FramesUntil([&] { return popup.image->sprite.has_value(); }));
+    // Until it arrives, the placeholder: never a blank box.
+    EXPECT_TRUE(ShowsThePlaceholder(*popup.image));
+    ASSERT_TRUE(FramesUntil([&] { return !ShowsThePlaceholder(*popup.image); }));
     const engine::Sprite& sprite = *popup.image->sprite;
     EXPECT_EQ(sprite.texture->Width(), 256);
     EXPECT_EQ(sprite.rect.width, 256);
@@ -75,12 +83,12 @@ TEST_F(PopupEventTest, ThePictureArrivesAsASpriteWithItsPivotAtTheLowerLeft) {
 }
 
 TEST_F(PopupEventTest, APictureThatDoesNotArriveLeavesAWorkingPopup) {
-    for (const char* path : {"/missing.png", "/notapicture.png"}) {
+    for (const char* path : {"/missing.png", "/notapicture.png", ""}) {
         SCOPED_TRACE(path);
         engine::LogCapture log;
         PopupEvent& popup = Open(path);
         ASSERT_TRUE(FramesUntil([&] { return log.Contains(engine::LogLevel::Warning, "the event picture"); }));
-        EXPECT_FALSE(popup.image->sprite.has_value());
+        EXPECT_TRUE(ShowsThePlaceholder(*popup.image));
         Tap(popup.image->GetGameObject());
         EXPECT_THAT(sent, ::testing::ElementsAre("call_1"));
         sent.clear();

@@ -57,6 +57,7 @@ constexpr SpriteCase kSprites[] = {
     {"gate_blue", 240, 240, Paint::FullColour},     {"phone_key", 180, 180, Paint::FullColour},
     {"piano_key", 180, 180, Paint::FullColour},     {"keypad_effect", 600, 200, Paint::FullColour},
     {"ringing_ring", 512, 512, Paint::FullColour},  {"thumb_placeholder", 256, 256, Paint::FullColour},
+    {"event_placeholder", 620, 800, Paint::FullColour},
 };
 
 class BuiltinArtTest : public EngineTest {

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
 
@@ -117,6 +118,37 @@ TEST_F(UiPassTest, CanvasesDrawInSortingOrderThenCreationOrder) {
     Paint(nested, Grey(0.4f));
 
     EXPECT_THAT(Outline(Draw()), ElementsAre("q0.2", "q0.1", "q0.4", "q0.3"));
+}
+
+// Popups and pages are placed under a screen's panels but draw above every screen, in their own
+// sorting order: a nested canvas that overrides the sorting is a layer of its own.
+TEST_F(UiPassTest, ANestedCanvasThatOverridesTheSortingIsALayerOfItsOwn) {
+    Paint(Add(canvas, "First"), Grey(0.1f));
+    GameObject& faded = Add(canvas, "Faded", AtTopLeft(10, 20, 300, 300));
+    faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    GameObject& layer = Add(faded, "Layer", AtTopLeft(100, 100, 50, 50));
+    Canvas& own = layer.AddComponent<Canvas>();
+    own.sortingOrder = 5;
+    own.overrideSorting = true;
+    Paint(layer, Grey(0.2f));
+    Paint(Add(layer, "Inside the layer"), Grey(0.3f));
+    Paint(Add(canvas, "After"), Grey(0.4f));
+    Paint(Add(AddCanvas("Above", 10), "Above"), Grey(0.5f));
+    Paint(Add(AddCanvas("Between", 3), "Between"), Grey(0.6f));
+
+    const DrawList list = Draw();
+    EXPECT_THAT(Outline(list), ElementsAre("q0.1", "q0.4", "q0.6", "q0.2", "q0.3", "q0.5"));
+    // Where its parents put it, faded by the group above it.
+    const DrawTriangles drawn = CommandsOf<DrawTriangles>(list).at(3);
+    EXPECT_FLOAT_EQ(drawn.vertices[0].color.a, 0.5f);
+    float left = 1e9f, top = 1e9f;
+    for (const DrawVertex& vertex : drawn.vertices) left = std::min(left, vertex.position.x), top = std::min(top, vertex.position.y);
+    EXPECT_NEAR(left, 110, 0.01);
+    EXPECT_NEAR(top, 120, 0.01);
+
+    // Switched off, its canvas is part of the parent's tree again.
+    own.overrideSorting = false;
+    EXPECT_THAT(Outline(Draw()), ElementsAre("q0.1", "q0.2", "q0.3", "q0.4", "q0.6", "q0.5"));
 }
 
 TEST_F(UiPassTest, MasksClipTheirDescendantsAndWhatLiesOutsideIsLeftOut) {
