@@ -5,7 +5,9 @@
 #include "ui/BaseUI.h"
 #include "ui/UiTemplates.h"
 
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiQueries.h"
 
 #include <gmock/gmock.h>
 
@@ -143,6 +145,51 @@ TEST_F(DownloadListTest, TheBackKeyClosesThePageOnce) {
     RunFor(0.6);
     EXPECT_FALSE(root);
     EXPECT_EQ(OpenViews(), 0u);
+}
+
+// How the settings page looks: each of its drawn objects with the colour it is drawn in (its
+// graphic's colour times the tint, and the alpha of the groups above it).
+std::vector<std::string> Looks(const engine::GameObject& page) {
+    std::vector<std::string> looks;
+    for (const engine::DrawnUiObject& drawn : engine::UiObjectsInDrawingOrder()) {
+        bool onPage = false;
+        for (const engine::GameObject* up = drawn.object; up && !onPage; up = up->Parent()) onPage = up == &page;
+        const auto* graphic = drawn.object->GetComponent<engine::Graphic>();
+        if (!onPage || !graphic || !drawn.Visible()) continue;
+        const engine::Color& c = graphic->color;
+        const engine::Color& t = graphic->tint;
+        looks.push_back(drawn.object->Name() + " " + std::to_string(c.r * t.r) + " " + std::to_string(c.g * t.g) + " " +
+                        std::to_string(c.b * t.b) + " " + std::to_string(c.a * t.a * drawn.alpha));
+    }
+    return looks;
+}
+
+// A parent goes from the settings to the downloaded contents, deletes one and comes back (by
+// the page's back button or the back key): the settings look as they did, nothing faded.
+TEST_F(DownloadListTest, TheSettingsLookAsBeforeAfterADeleteInTheDownloadedContents) {
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "back button");
+        Catalogue({"call_a", "call_b"});
+        Setting& settings = OpenSetting();
+        RunFor(1);
+        const std::vector<std::string> before = Looks(settings.GetGameObject());
+        ASSERT_FALSE(before.empty());
+        Tap(Child(settings.GetGameObject(), "SafeArea/Menu/DownloadListBtn"));
+        RunFor(0.6);
+        DownloadList* page = DalboVx::Instance().GetViews().back()->GetComponent<DownloadList>();
+        ASSERT_NE(page, nullptr);
+        Check(*page, "call_a");
+        ConfirmDelete(*page);
+        EXPECT_FALSE(OnDevice("call_a"));
+        if (backKey) BaseUI::ReleaseTopView();
+        else Tap(Child(page->GetGameObject(), "SafeArea/Top/BackBtn"));
+        RunFor(1);
+        EXPECT_EQ(OpenViews(), 1u);
+        EXPECT_EQ(Looks(settings.GetGameObject()), before);
+        BaseUI::ReleaseTopView();
+        RunFor(1);
+        ASSERT_EQ(OpenViews(), 0u);
+    }
 }
 
 }  // namespace
