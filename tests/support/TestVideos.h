@@ -6,17 +6,19 @@
 // CountingVideo: 2 s at 10 frames per second, 32 x 24 pixels (landscape), with a 440 Hz tone; frame n is
 // filled with red n * 12 (FrameOfRed reads the number back), so a test can tell which frame a
 // picture is.
+#include "support/RunProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace test_videos {
@@ -48,25 +50,30 @@ inline constexpr double kFrameRate = 10;
 inline constexpr int kWidth = 32;
 inline constexpr int kHeight = 24;
 
-inline std::filesystem::path CountingVideo() {
-    const std::string recipe =
-        "ffmpeg -hide_banner -loglevel error -y "
-        "-f lavfi -i \"color=c=black:size=32x24:rate=10:duration=2,geq=r='N*12':g='128':b='0'\" "
-        "-f lavfi -i \"sine=frequency=440:duration=2\" "
-        "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest -f mp4 ";
-    return Cached("counting", recipe, [&](const std::filesystem::path& path) {
-        return std::system((recipe + "\"" + path.string() + "\"").c_str()) == 0;
+// The video ffmpeg makes with `arguments` (the output file follows them), made once.
+inline std::filesystem::path Encoded(const std::string& name, const std::vector<std::string>& arguments) {
+    std::string recipe;
+    for (const std::string& argument : arguments) recipe += argument + '\n';
+    return Cached(name, recipe, [&](const std::filesystem::path& path) {
+        std::vector<std::string> command{"ffmpeg", "-hide_banner", "-loglevel", "error", "-y"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back(path.string());
+        const dalbo::interop::ProcessResult run = dalbo::interop::RunProcess(command);
+        if (run.exitCode != 0) ADD_FAILURE() << "ffmpeg: " << run.err;
+        return run.exitCode == 0;
     });
+}
+
+inline std::filesystem::path CountingVideo() {
+    return Encoded("counting", {"-f", "lavfi", "-i", "color=c=black:size=32x24:rate=10:duration=2,geq=r='N*12':g='128':b='0'",
+                                "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                                "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-f", "mp4"});
 }
 
 // A portrait video, 24 x 32 pixels, 1 s at 10 frames per second, without sound.
 inline std::filesystem::path PortraitVideo() {
-    const std::string recipe =
-        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i \"color=c=blue:size=24x32:rate=10:duration=1\" "
-        "-c:v libx264 -pix_fmt yuv420p -f mp4 ";
-    return Cached("portrait", recipe, [&](const std::filesystem::path& path) {
-        return std::system((recipe + "\"" + path.string() + "\"").c_str()) == 0;
-    });
+    return Encoded("portrait", {"-f", "lavfi", "-i", "color=c=blue:size=24x32:rate=10:duration=1",
+                                "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"});
 }
 
 // The first 3000 bytes of CountingVideo: its index (at the end) is missing.

@@ -4,10 +4,12 @@
 #include "AssetTestFiles.h"
 #include "engine/assets/AssetBundle.h"
 
+#include "support/RunProcess.h"
+
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <sys/wait.h>
+#include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -98,18 +100,14 @@ class BundleToolTest : public ::testing::Test {
 protected:
     struct Run {
         int status;
-        std::string output;  // stdout and stderr
+        std::string output;  // stdout, then stderr
     };
-    Run Tool(const std::string& arguments) {
-        const std::string command = std::string(DALBO_BUNDLE_TOOL) + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
-        const int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    static Run Tool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), DALBO_BUNDLE_TOOL);
+        const dalbo::interop::ProcessResult run = dalbo::interop::RunProcess(arguments);
+        return {run.exitCode, run.out + run.err};
     }
-    std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+    std::string In(const char* name) const { return (dir / name).string(); }
 
     TempDirectory dir;
 };
@@ -123,11 +121,11 @@ TEST_F(BundleToolTest, PackThenListShowsEveryAssetAndTheDependencies) {
               R"({"bundles": {"Assets/Resource_Editor/Contents/Dalbo/dalbo_0001.quabe.movra3d": ["shared.movra3d"]}})");
     const std::filesystem::path out = dir / "out/dalbo_0001.quabe.movra3d";
 
-    Run pack = Tool("pack " + Quoted(dir / "content") + " " + Quoted(out));
+    Run pack = Tool({"pack", In("content"), out.string()});
     ASSERT_EQ(pack.status, 0) << pack.output;
     EXPECT_THAT(pack.output, HasSubstr("packed 11 assets into " + out.string()));
 
-    Run list = Tool("list " + Quoted(out));
+    Run list = Tool({"list", out.string()});
     ASSERT_EQ(list.status, 0) << list.output;
     EXPECT_THAT(list.output, HasSubstr(out.string() + ": 11 assets"));
     EXPECT_THAT(list.output, HasSubstr("texture             76  assets/resource_editor/contents/dalbo/face.png"));
@@ -145,9 +143,9 @@ TEST_F(BundleToolTest, PackThenListShowsEveryAssetAndTheDependencies) {
 TEST_F(BundleToolTest, AManifestOptionMakesAManifestOnlyBundle) {
     std::filesystem::create_directories(dir / "empty");
     WriteFile(dir / "deps.json", R"({"bundles": {"a.movra3d": ["b.movra3d", "c.movra3d"]}})");
-    Run pack = Tool("pack " + Quoted(dir / "empty") + " " + Quoted(dir / "Android") + " --manifest " + Quoted(dir / "deps.json"));
+    Run pack = Tool({"pack", In("empty"), In("Android"), "--manifest", In("deps.json")});
     ASSERT_EQ(pack.status, 0) << pack.output;
-    Run list = Tool("list " + Quoted(dir / "Android"));
+    Run list = Tool({"list", In("Android")});
     EXPECT_THAT(list.output, HasSubstr("a.movra3d -> b.movra3d, c.movra3d"));
 }
 
@@ -156,25 +154,25 @@ TEST_F(BundleToolTest, FailuresAndWrongCommandLinesExitWithTheirStatus) {
     WriteBytes(dir / "bad/Face.png", ToBytes("no picture"));
     WriteFile(dir / "junk.movra3d", "junk");
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int status;
         std::string expected;
     };
     const Case cases[] = {
-        {"--help", 0, "lower-cased"},
-        {"", 2, "usage: dalbo-bundle pack DIR OUT"},
-        {"pack onlyone", 2, "dalbo-bundle: pack needs OUT\nusage:"},
-        {"pack a b --manifest", 2, "--manifest needs a value"},
-        {"pack a --manifest m b --manifest n", 2, "--manifest given more than once"},
-        {"list a b", 2, "unexpected argument \"b\""},
-        {"unpack a b", 2, "unknown command \"unpack\""},
-        {"pack " + Quoted(dir / "empty") + " " + Quoted(dir / "x.movra3d"), 1, "nothing to pack"},
-        {"pack " + Quoted(dir / "bad") + " " + Quoted(dir / "x.movra3d"), 1, "the texture \"face.png\" does not load"},
-        {"list " + Quoted(dir / "missing.movra3d"), 1, "the file does not exist"},
-        {"list " + Quoted(dir / "junk.movra3d"), 1, "Not a zip archive"},
+        {{"--help"}, 0, "lower-cased"},
+        {{}, 2, "usage: dalbo-bundle pack DIR OUT"},
+        {{"pack", "onlyone"}, 2, "dalbo-bundle: pack needs OUT\nusage:"},
+        {{"pack", "a", "b", "--manifest"}, 2, "--manifest needs a value"},
+        {{"pack", "a", "--manifest", "m", "b", "--manifest", "n"}, 2, "--manifest given more than once"},
+        {{"list", "a", "b"}, 2, "unexpected argument \"b\""},
+        {{"unpack", "a", "b"}, 2, "unknown command \"unpack\""},
+        {{"pack", In("empty"), In("x.movra3d")}, 1, "nothing to pack"},
+        {{"pack", In("bad"), In("x.movra3d")}, 1, "the texture \"face.png\" does not load"},
+        {{"list", In("missing.movra3d")}, 1, "the file does not exist"},
+        {{"list", In("junk.movra3d")}, 1, "Not a zip archive"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
+        SCOPED_TRACE(c.expected);
         Run run = Tool(c.arguments);
         EXPECT_EQ(run.status, c.status);
         EXPECT_THAT(run.output, HasSubstr(c.expected));

@@ -1,9 +1,9 @@
 #include "BaseAddress.h"
 #include "SampleTree.h"
 
-#include <gtest/gtest.h>
+#include "support/RunProcess.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 namespace contentserver::test {
 namespace {
@@ -17,12 +17,9 @@ struct Outcome {
 
 class BakeTreeTest : public ::testing::Test {
 protected:
-    Outcome Bake(const std::string& tree, const std::string& base, const std::filesystem::path& out) const {
-        const std::filesystem::path errors = work.Path() / "errors";
-        const std::string command =
-            "'" + kBakeScript + "' '" + tree + "' '" + base + "' '" + out.string() + "' >/dev/null 2>'" + errors.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+    static Outcome Bake(const std::string& tree, const std::string& base, const std::filesystem::path& out) {
+        const dalbo::interop::ProcessResult run = dalbo::interop::RunProcess({kBakeScript, tree, base, out.string()});
+        return {run.exitCode, run.err};
     }
 
     SampleTree sample;
