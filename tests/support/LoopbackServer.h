@@ -32,23 +32,12 @@ public:
         ASSERT_GT(port_, 0) << "no free loopback port";
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
-        FillTheLibrarysTables();
     }
 
     std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
     int Port() const { return port_; }
 
 private:
-    // The library fills tables on first use (the request methods it knows, the range pattern):
-    // function-local statics, whose guard it checks in code not built with ThreadSanitizer. Two
-    // first requests served at once then look to the sanitizer like a race on a table's strings.
-    // One request through both before the test's own fills them; an OPTIONS request reaches no
-    // route of the tests.
-    void FillTheLibrarysTables() {
-        httplib::Client client("127.0.0.1", port_);
-        client.Options("/", {{"Range", "bytes=0-0"}});
-    }
-
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
