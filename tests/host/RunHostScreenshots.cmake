@@ -4,11 +4,11 @@
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/script.txt
-  "# two frames, the back key, a screenshot of the next frame, two frames, quit\n"
+  "# two frames, the back key, a screenshot of the next frame, a frame, quit\n"
   "wait 2\n"
   "back\n"
   "screenshot ${WORK_DIR}/RUN/scripted.png\n"
-  "wait 2\n"
+  "wait 1\n"
   "quit\n")
 
 foreach(run 1 2)
