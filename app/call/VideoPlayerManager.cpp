@@ -108,9 +108,9 @@ engine::Routine VideoPlayerManager::PlayVideo() {
 
     while (!_videoPlayer->IsPrepared()) co_await engine::NextFrame();
 
-    // The scene may have handed over its picture after the manager was made.
-    if (engine::GameObject* raw = _rawObject.Get()) _rawImage = raw->GetComponent<engine::RawImage>();
-    if (engine::RawImage* image = _rawImage.Get()) {
+    // Looked up now: the scene may have handed over its picture after the manager was made.
+    engine::GameObject* raw = _rawObject.Get();
+    if (engine::RawImage* image = raw ? raw->GetComponent<engine::RawImage>() : nullptr) {
         image->texture = _videoPlayer->Texture();
         engine::RectTransform* surface = image->GetGameObject().GetRectTransform();
         engine::GameObject* area = _componentsObject.Get();

@@ -115,7 +115,6 @@ private:
     engine::Handle<engine::VideoPlayer> _videoPlayer;
     std::shared_ptr<const engine::TextAsset> _videoClip;
     std::string _videoUrl;
-    engine::Handle<engine::RawImage> _rawImage;
     std::uint64_t _totalFrameCount = 0;
     double _totalLength = 0;
     // A seek the player has not shown yet: until then its frame counts as the current one.

@@ -4,6 +4,7 @@
 // each frame as the root drives them, and makers of server entries, files and bundles.
 #include "support/AppTestEnvironment.h"
 #include "support/AssetTestEnvironment.h"
+#include "support/StepInRealTime.h"
 #include "assets/ResourceManager.h"
 #include "catalog/CharacterManager.h"
 #include "network/WebManager.h"
@@ -25,7 +26,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Forwards the frame to the asset manager and the request manager, as the application root does.
@@ -86,16 +86,9 @@ protected:
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) Step();
     }
-    // Steps frames until `done` holds. Downloads and the unzip worker run on their own threads
-    // in real time, so this polls; the wall-clock limit only turns a hang into a failure.
+    // Steps frames until `done` holds (downloads and the unzip worker run in real time).
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::yield();
-        }
-        return true;
+        return StepUntilInRealTime([this] { Step(); }, done, limit);
     }
 
     static CharacterManager& Manager() { return CharacterManager::Instance(); }

@@ -7,6 +7,7 @@
 // filled with red n * 12 (FrameOfRed reads the number back), so a test can tell which frame a
 // picture is.
 #include "support/RunProcess.h"
+#include "support/StepInRealTime.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -94,16 +94,10 @@ inline int FrameOfRed(std::uint32_t pixel) {
 }
 
 // Calls `step` (one frame) until `done`, for at most `timeout` of real time; mpv plays in real
-// time while the tests' frames run on a fake clock.
+// time while the tests' frames run on a fake clock, and gets a millisecond between frames.
 inline bool StepUntil(const std::function<void()>& step, const std::function<bool()>& done,
                       std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // lets mpv's threads run
-    }
-    return true;
+    return StepUntilInRealTime(step, done, timeout, std::chrono::milliseconds(1));
 }
 
 }  // namespace test_videos

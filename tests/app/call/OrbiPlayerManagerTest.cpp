@@ -154,22 +154,11 @@ TEST_F(OrbiPlayerManagerTest, ReportsAfterTheManagerIsGoneAreDropped) {
 // screen places it: a screen with the picture in it.
 class DesktopOrbiPlayerTest : public OrbiPlayerManagerTest {
 protected:
-    DesktopOrbiPlayerTest() {
-        engine::ConstructionScope scope;
-        songScreen = &engine::GameObject::Create("SongScreen", engine::TransformKind::Rect);
-        songScreen->GetRectTransform()->SetSizeDelta({800, 1280});
-        picture = &songScreen->CreateChild("Picture", engine::TransformKind::Rect);
-        picture->AddComponent<engine::RawImage>();
-        songScreen->SetActive(false);
-        picture->SetActive(false);
-        VideoPlayerManager& video = VideoPlayerManager::Instance();
-        video._componentsObject = songScreen;
-        video._rawObject = picture;
-    }
     ~DesktopOrbiPlayerTest() override { VideoPlayerManager::DestroyInstance(); }
 
-    engine::GameObject* songScreen = nullptr;
-    engine::GameObject* picture = nullptr;
+    const VideoScreen placed = PlaceVideoScreen();
+    engine::GameObject* const songScreen = placed.screen;
+    engine::GameObject* const picture = placed.picture;
 };
 
 TEST_F(DesktopOrbiPlayerTest, PlaysASongOnTheVideoPlayerAndReportsLoadedThenEnded) {

@@ -142,43 +142,17 @@ TEST_F(VideoPlayerManagerTest, PlayingShowsThePictureTurnedOverTheControlsAndHid
     EXPECT_FALSE(controls.ActiveSelf());
 }
 
-TEST_F(VideoPlayerManagerTest, AVideoOfTheScreensShapeStaysUpright) {
-    engine::GameObject* area = nullptr;
-    engine::GameObject* picture = nullptr;
-    {
-        engine::ConstructionScope scope;
-        area = &engine::GameObject::Create("Controls", engine::TransformKind::Rect);
-        area->GetRectTransform()->SetSizeDelta({800, 1280});
-        picture = &area->CreateChild("Picture", engine::TransformKind::Rect);
-        picture->AddComponent<engine::RawImage>();
-    }
-    // Handed over after the manager was made, as the main screen does.
-    Manager()._componentsObject = area;
-    Manager()._rawObject = picture;
-    Manager().PlayVideo(test_videos::PortraitVideo().string());
-    ASSERT_TRUE(StepUntil([&] { return Manager().IsPlaying(); }));
-    EXPECT_EQ(picture->GetComponent<engine::RawImage>()->texture, Player().Texture());
-    const engine::RectTransform& surface = *picture->GetRectTransform();
-    EXPECT_NEAR(surface.EulerAngles().z, 0, 1e-3);
-    EXPECT_NEAR(surface.GetRect().width, 800, 0.5);
-    EXPECT_NEAR(surface.GetRect().height, 1280, 0.5);
-}
-
-TEST_F(VideoPlayerManagerTest, TheControlsTurnWithAPictureTurnedToFillTheScreen) {
-    engine::GameObject* area = nullptr;
+// The picture is turned a quarter only for a video of another shape than the screen's, and the
+// controls turn with it.
+TEST_F(VideoPlayerManagerTest, ThePictureAndItsControlsTurnOnlyForAVideoOfAnotherShape) {
+    const VideoScreen placed = PlaceVideoScreen();
     engine::GameObject* controls = nullptr;
     {
         engine::ConstructionScope scope;
-        area = &engine::GameObject::Create("Screen", engine::TransformKind::Rect);
-        area->GetRectTransform()->SetSizeDelta({800, 1280});
-        engine::GameObject& picture = area->CreateChild("Picture", engine::TransformKind::Rect);
-        picture.AddComponent<engine::RawImage>();
-        controls = &area->CreateChild("Controls", engine::TransformKind::Rect);
+        controls = &placed.screen->CreateChild("Controls", engine::TransformKind::Rect);
         controls->GetRectTransform()->SetAnchorMin({0, 0});
         controls->GetRectTransform()->SetAnchorMax({1, 1});
         controls->AddComponent<VideoPlayerComponent>();
-        Manager()._componentsObject = area;
-        Manager()._rawObject = &picture;
     }
     const struct {
         std::filesystem::path video;
@@ -188,10 +162,14 @@ TEST_F(VideoPlayerManagerTest, TheControlsTurnWithAPictureTurnedToFillTheScreen)
         SCOPED_TRACE(c.video.filename().string());
         Manager().PlayVideo(c.video.string());
         ASSERT_TRUE(StepUntil([&] { return Manager().IsPlaying(); }));
-        const engine::RectTransform& frame = *controls->GetRectTransform();
-        EXPECT_NEAR(frame.EulerAngles().z, c.turn, 1e-3);
-        EXPECT_NEAR(frame.GetRect().width, c.width, 0.5);
-        EXPECT_NEAR(frame.GetRect().height, c.height, 0.5);
+        EXPECT_EQ(placed.picture->GetComponent<engine::RawImage>()->texture, Player().Texture());
+        for (const engine::GameObject* turned : {placed.picture, controls}) {
+            SCOPED_TRACE(turned->Name());
+            const engine::RectTransform& frame = *turned->GetRectTransform();
+            EXPECT_NEAR(frame.EulerAngles().z, c.turn, 1e-3);
+            EXPECT_NEAR(frame.GetRect().width, c.width, 0.5);
+            EXPECT_NEAR(frame.GetRect().height, c.height, 0.5);
+        }
     }
 }
 

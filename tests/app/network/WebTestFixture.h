@@ -5,6 +5,7 @@
 // unassigned.
 #include "RequestTestServer.h"
 #include "support/Files.h"
+#include "support/StepInRealTime.h"
 #include "support/TestDataDirectory.h"
 
 #include "support/EngineFixture.h"
@@ -26,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace webtest {
@@ -129,16 +129,9 @@ protected:
 
     WebManager& Manager() { return WebManager::Instance(); }
 
-    // Steps frames of 1/60 s until done() holds. The network thread works in real time, so this
-    // polls; the wall-clock limit only turns a hang into a failure.
+    // Steps frames of 1/60 s until done() holds (the network thread works in real time).
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step(1.0 / 60);
-            std::this_thread::yield();
-        }
-        return true;
+        return StepUntilInRealTime([this] { Step(1.0 / 60); }, done, limit);
     }
     bool StepUntilResponses(std::size_t count) {
         return StepUntil([&] { return observer.responses.size() >= count; });

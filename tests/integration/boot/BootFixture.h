@@ -8,6 +8,7 @@
 #include "support/AppTestEnvironment.h"
 #include "support/ServedKitTree.h"
 #include "support/SourceResources.h"
+#include "support/StepInRealTime.h"
 #include "boot/IntroManager.h"
 #include "boot/IntroScene.h"
 #include "core/AppSettings.h"
@@ -44,7 +45,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class BootTest : public AppTestEnvironment {
@@ -118,16 +118,9 @@ protected:
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) Step();
     }
-    // Steps frames until `done` holds. Requests and the unzip worker run on their own threads
-    // in real time, so this polls; the wall-clock limit only turns a hang into a failure.
+    // Steps frames until `done` holds (requests and the unzip worker run in real time).
     bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step();
-            std::this_thread::yield();
-        }
-        return true;
+        return StepUntilInRealTime([this] { Step(); }, done, limit);
     }
 
     IntroManager* Intro() const { return engine::FindObjectOfType<IntroManager>(); }

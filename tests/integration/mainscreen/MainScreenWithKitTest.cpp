@@ -220,26 +220,29 @@ TEST_F(MainScreenTest, ASongPlaysFullScreenAndTheListComesBack) {
     EXPECT_TRUE(Shown("SongList"));
     EXPECT_TRUE(Shown("Background"));
 
-    // Its close button stops it at once.
-    Steps(70);
-    log.Clear();
-    Tap(ItemOf(song));
-    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
-    EXPECT_EQ(Object("SongTitle").GetComponent<engine::Text>()->text, song.Name());
-    Tap("CloseSongBtn");
-    EXPECT_FALSE(main->IsPlaying());
-    EXPECT_FALSE(Shown("VideoComponent"));
-    EXPECT_FALSE(Shown("VideoComponent/Picture")) << "the song's picture is gone";
-
-    // So does the back key, without the quit question.
-    Steps(70);
-    Tap(ItemOf(song));
-    ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
-    DalboVx::Instance().NotifyBackEvent();
-    Steps(2);
-    EXPECT_FALSE(main->IsPlaying());
-    EXPECT_FALSE(Shown("VideoComponent"));
-    EXPECT_FALSE(Shown("PopupMainCommon"));
+    // Its close button and the back key stop it at once, without the quit question.
+    const struct {
+        const char* name;
+        std::function<void()> stop;
+    } stops[] = {
+        {"close button", [&] { Tap("CloseSongBtn"); }},
+        {"back key", [&] {
+             DalboVx::Instance().NotifyBackEvent();
+             Steps(2);
+         }},
+    };
+    for (const auto& way : stops) {
+        SCOPED_TRACE(way.name);
+        Steps(70);
+        Tap(ItemOf(song));
+        ASSERT_TRUE(StepUntil([&] { return Shown("ControlPanel"); }));
+        EXPECT_EQ(Object("SongTitle").GetComponent<engine::Text>()->text, song.Name());
+        way.stop();
+        EXPECT_FALSE(main->IsPlaying());
+        EXPECT_FALSE(Shown("VideoComponent"));
+        EXPECT_FALSE(Shown("VideoComponent/Picture")) << "the song's picture is gone";
+        EXPECT_FALSE(Shown("PopupMainCommon"));
+    }
 }
 
 TEST_F(MainScreenTest, TheSongsControlsPauseSeekLockAndFilterAndHideThemselves) {
