@@ -29,12 +29,10 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/PagedView.h"
 
 #include <algorithm>
 #include <ctime>
-#include <limits>
 
 namespace {
 
@@ -89,12 +87,9 @@ void Main::FitSafeArea() {
 
 void Main::Start() {
     FitSafeArea();
-    // The song screen (the video player's picture and controls) is a canvas of its own, over
-    // everything; the video player shows songs on it.
+    // The song screen (the video player's picture and controls; its template draws it as a layer
+    // over every view): the video player shows songs on it.
     if (engine::GameObject* songScreen = _videoComponentObject.Get()) {
-        songScreen->SetParent(nullptr, engine::ParentMode::KeepLocal);
-        if (engine::Canvas* canvas = songScreen->GetComponent<engine::Canvas>())
-            canvas->sortingOrder = std::numeric_limits<int>::max();
         VideoPlayerManager& video = VideoPlayerManager::Instance();
         video._componentsObject = songScreen;
         video._rawObject = songScreen->FindChild("Picture");
