@@ -121,8 +121,8 @@ public:
     // and the progress values stay as they are.
     void SaveData(const Bytes& data, UnzipCompleteDelegate callback);
     // Each frame: the report to the download watcher, and the unpacking's outcome into the
-    // record.
-    void UpdateDownloading();
+    // record. True after the last report of a download (it has ended, well or not).
+    bool UpdateDownloading();
     // Takes a finished unpacking's outcome into the record (UpdateDownloading does it too).
     void TakeUnzipOutcome() const;
 

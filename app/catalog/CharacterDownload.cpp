@@ -117,18 +117,19 @@ void Character::TakeUnzipOutcome() const {
         _characterData->_needDownloadContent = outcome != UnzipState::Succeeded;
 }
 
-void Character::UpdateDownloading() {
+bool Character::UpdateDownloading() {
     TakeUnzipOutcome();
-    if (!_downloadingProcess) return;
+    if (!_downloadingProcess) return false;
     UnzipState& state = Shared();
     // Read before the values reported: an unpacking seen ended has written its last values.
     const bool ended = !_downloading && !state._unzipping;
     if (CharacterDownloadDelegate callback = _downloadCallback)
         callback(this, state._downloadingProgress, state._unzipingProgress, state._success);
     // A watcher that started a new download meanwhile keeps it.
-    if (!ended || _downloading) return;
+    if (!ended || _downloading) return false;
     _downloadingProcess = false;
     state._downloadingProgress = 0;
     state._unzipingProgress = 0;
     _downloadCallback = nullptr;
+    return true;
 }

@@ -202,8 +202,13 @@ void CharacterManager::RebuildCategoryContents() {
 }
 
 void CharacterManager::Update() {
+    bool ended = false;
     for (CategoryEntry& entry : _characters)
-        for (Character* character : entry.characters) character->UpdateDownloading();
+        for (Character* character : entry.characters) ended = character->UpdateDownloading() || ended;
+    // What a download changed on its record is kept at once, not at the next rebuild: a start
+    // without network rebuilds from the save files only, and would take a content downloaded
+    // in the last session for one still to download.
+    if (ended) SaveData();
 }
 
 void CharacterManager::Attach(engine::Transform* character, engine::Transform* background) {

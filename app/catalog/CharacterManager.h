@@ -118,7 +118,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    // UpdateDownloading on every item.
+    // UpdateDownloading on every item; the records are saved once a download has ended.
     void Update() override;
 
 private:

@@ -158,8 +158,8 @@ TEST_F(CharacterDownloadTest, ADownloadedPackageIsUnpackedCountsAsDownloadedAndE
     EXPECT_FALSE(item.IsExistOldFile());
     EXPECT_FALSE(fs::exists(item.OldFilePath()));
 
-    // The record's flag reaches the file at the next rebuild.
-    Manager().SetCategoryContents();
+    // The record's flag reached the file once the download ended, before any rebuild: a start
+    // without network finds the content on the device.
     bool loaded = false;
     const auto saved =
         VxFunction::LoadData<std::vector<VxNetwork::CharacterData>>(FileConstants::_characterDataFile, loaded);

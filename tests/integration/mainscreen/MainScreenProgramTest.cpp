@@ -118,6 +118,34 @@ wait 600
     EXPECT_LT(At(log, "Tutorial done"), At(log, "Event popup:")) << "the events wait for the tutorial";
 }
 
+TEST_F(MainScreenProgramTest, ASongDownloadedOnceStillPlaysOnTheNextStartWithoutNetwork) {
+    int status = RunScript("online", std::string(kFirstStart) + kHideEvents + R"(
+tap **/RightBtn
+wait 10
+tap **/song_0101/Item
+wait-log 60s Download complete: song_0101
+wait 10
+quit
+)");
+    ASSERT_EQ(status, 0) << Log();
+
+    server.Stop();
+    status = RunScript("offline", R"(
+wait-for **/RightBtn 60s
+wait 1s
+tap **/RightBtn
+wait 10
+tap **/song_0101/Item
+wait-log 10s Song playing: song_0101
+wait-for **/ControlPanel 30s
+quit
+)");
+    const std::string log = Log();
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("IsConnectedNetwork false"), std::string::npos) << "the second start was offline";
+    EXPECT_EQ(log.find("StartDownloading"), std::string::npos) << "nothing downloaded again";
+}
+
 TEST_F(MainScreenProgramTest, AReservedCallAskedForAtLaunchIsOfferedAfterTheTutorialAndRings) {
     // A first start for a call not yet on the device: the tutorial comes first, then the call is
     // offered for download, downloads and rings.
